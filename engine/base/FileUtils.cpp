@@ -1,0 +1,64 @@
+#include "engine/base/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils* f = new FileUtils();
+    return *f;
+}
+
+FileUtils::FileUtils() : _root("."), _searchPaths{""} {}
+
+void FileUtils::setAssetRoot(const std::string& dir) {
+    _root = dir;
+    _cache.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    _searchPaths.push_back(path);
+    _cache.clear();
+}
+
+void FileUtils::resetSearchPaths() {
+    _searchPaths = {""};
+    _cache.clear();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) {
+    if (name.empty()) return {};
+    auto it = _cache.find(name);
+    if (it != _cache.end()) return it->second;
+    std::string found;
+    std::error_code ec;
+    if (name.front() == '/') {
+        if (fs::is_regular_file(name, ec)) found = name;
+    } else {
+        for (const std::string& sp : _searchPaths) {
+            fs::path p = fs::path(_root) / sp / name;
+            if (fs::is_regular_file(p, ec)) {
+                found = p.lexically_normal().string();
+                break;
+            }
+        }
+    }
+    // Misses are cached too: the asset tree does not change while we run.
+    _cache[name] = found;
+    return found;
+}
+
+std::string FileUtils::getContents(const std::string& name) {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+}  // namespace engine
