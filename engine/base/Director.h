@@ -49,6 +49,10 @@ public:
     void tick(double dt);
     // Draws the running scene.
     void render(Renderer* r);
+    // The renderer of the window (or the off-screen frame); null in pure
+    // logic tests. Render textures draw through it.
+    Renderer* getRenderer() const { return _renderer; }
+    void setRenderer(Renderer* r) { _renderer = r; }
     unsigned long long getTotalFrames() const { return _frames; }
 
     // Frees cached data no longer in use (textures, sounds, ...). Each cache
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     std::shared_ptr<Clock> _clock;
     Scene* _runningScene = nullptr;
+    Renderer* _renderer = nullptr;
     Size _winSize{1024, 768};
     double _animationInterval = 1.0 / 60;
     bool _displayStats = false, _animating = true, _paused = false;

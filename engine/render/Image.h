@@ -1,0 +1,35 @@
+#pragma once
+// An 8-bit RGBA picture in memory, rows stored from the top.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image : public Ref {
+public:
+    static Image* create(int width, int height);  // transparent
+    // Resolves the name through FileUtils; records a failure in AssetLog.
+    static Image* createWithFile(const std::string& name);
+    bool initWithSize(int width, int height);
+    bool initWithFile(const std::string& name);
+    bool initWithPngData(const std::string& bytes);
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    // width * height * 4 bytes; row 0 is the top row.
+    uint8_t* getData() { return _data.data(); }
+    const uint8_t* getData() const { return _data.data(); }
+    std::size_t getDataLen() const { return _data.size(); }
+    // Writes a PNG (with alpha unless withAlpha is false); false on failure.
+    bool saveToFile(const std::string& path, bool withAlpha = true) const;
+    const std::string& getSourcePath() const { return _source; }
+
+private:
+    int _width = 0, _height = 0;
+    std::vector<uint8_t> _data;
+    std::string _source;
+};
+
+}  // namespace engine

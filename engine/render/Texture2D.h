@@ -1,0 +1,59 @@
+#pragma once
+// A picture ready to draw. It keeps its pixels in memory and uploads them to
+// the renderer on first use and again after updateWithImage().
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    static Texture2D* createWithImage(Image* image);
+    ~Texture2D() override;
+    bool initWithImage(Image* image);
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
+    // The pixels; after changing them call updateWithImage(getImage()).
+    Image* getImage() const { return _image; }
+    void updateWithImage(Image* image);
+    // Path it was loaded from, "" for made-up textures.
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& p) { _path = p; }
+
+    // Renderer side: an opaque handle and a version that bumps on each update.
+    void* getBackendHandle() const { return _handle; }
+    void setBackendHandle(void* h, void (*destroy)(void*)) {
+        _handle = h;
+        _destroy = destroy;
+    }
+    unsigned getVersion() const { return _version; }
+    unsigned getUploadedVersion() const { return _uploaded; }
+    void setUploadedVersion(unsigned v) { _uploaded = v; }
+
+private:
+    Image* _image = nullptr;
+    int _width = 0, _height = 0;
+    std::string _path;
+    void* _handle = nullptr;
+    void (*_destroy)(void*) = nullptr;
+    unsigned _version = 1, _uploaded = 0;
+};
+
+// Textures by resolved path. removeUnusedTextures() drops those nobody else holds.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+    // Null (and one AssetLog entry) when the file is missing or unreadable.
+    Texture2D* addImage(const std::string& name);
+    Texture2D* getTextureForKey(const std::string& name) const;
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t size() const;
+};
+
+}  // namespace engine
