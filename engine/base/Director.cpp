@@ -38,6 +38,7 @@ void Director::runWithScene(Scene* scene) {
 void Director::tick(double dt) {
     if (!_animating) return;
     if (_paused) dt = 0;
+    _actionManager->beginFrame();
     _scheduler->update(dt);
     _actionManager->update(dt);
     AutoreleasePool::getInstance().drain();
