@@ -92,3 +92,25 @@ TEST_F(Schedules, DirectorPauseFreezesTime) {
 }
 
 }  // namespace
+
+#include <thread>
+
+namespace {
+
+TEST_F(Schedules, WorkFromAnotherThreadRunsOnTheMainThreadNextFrame) {
+    std::thread::id ranOn;
+    bool ran = false;
+    std::thread other([&] {
+        Director::getInstance()->runOnMainThread([&] {
+            ranOn = std::this_thread::get_id();
+            ran = true;
+        });
+    });
+    other.join();
+    EXPECT_FALSE(ran) << "nothing runs until the next frame";
+    frames(1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+}  // namespace
