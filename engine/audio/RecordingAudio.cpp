@@ -30,7 +30,8 @@ void RecordingAudio::Voice::resume(double t) {
 
 std::optional<double> RecordingAudio::lengthOf(const std::string& file) {
     auto it = _lengths.find(file);
-    if (it == _lengths.end()) it = _lengths.emplace(file, soundDurationSeconds(FileUtils::getInstance().getContents(file))).first;
+    if (it == _lengths.end())
+        it = _lengths.emplace(file, soundDurationSeconds(FileUtils::getInstance().getContents(file))).first;
     return it->second;
 }
 
