@@ -33,6 +33,11 @@ public:
 
     // Leading decimal digits of the host's text; none reads as 0.
     static int parseHeight(const std::string& text);
+    // A new run's values (tests).
+    void reset() {
+        _bannerVisible = true;
+        _bannerSuccess = false;
+    }
 
 private:
     SDKManager() = default;
