@@ -43,6 +43,10 @@ struct EmissionCase {
     int expected;
 };
 
+void PrintTo(const EmissionCase& c, std::ostream* os) {
+    *os << c.rate << "/s into a pool of " << c.pool << " for " << c.frameCount << " frames";
+}
+
 class EmissionCount : public Particles, public ::testing::WithParamInterface<EmissionCase> {};
 
 TEST_P(EmissionCount, RateAndPoolAreRespected) {
@@ -171,6 +175,8 @@ struct FollowCase {
     bool moveParent;
     Vec2 expected;  // where the particle is drawn after the move
 };
+
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
 
 class EmitterMoves : public Particles, public ::testing::WithParamInterface<FollowCase> {};
 

@@ -181,6 +181,8 @@ const KeyCase kKeyCases[] = {
      [](const ParticleDescription& d) { EXPECT_FLOAT_EQ(d.angle, 45); }},
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.family; }
+
 class DescriptionKeys : public FxFixture, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(DescriptionKeys, FileReadsIntoDescription) {

@@ -27,6 +27,8 @@ struct SegmentCase {
     std::size_t expected;
 };
 
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.moves << " moves of " << c.step; }
+
 class StreakSegments : public Streak, public ::testing::WithParamInterface<SegmentCase> {};
 
 TEST_P(StreakSegments, PointsOnlyPastTheMinimumSegment) {
