@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Node.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
