@@ -18,8 +18,10 @@
 namespace engine::testing {
 
 class RenderFixture : public ::testing::Test {
-protected:
+public:
     static constexpr int kW = 128, kH = 96;
+
+protected:
 
     void SetUp() override {
         window = sharedWindow();
