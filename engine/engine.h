@@ -12,4 +12,5 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Render.h"
 #include "engine/storage/KeyValueStore.h"
