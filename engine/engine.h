@@ -12,3 +12,4 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/ui.h"
