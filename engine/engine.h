@@ -14,3 +14,4 @@
 #include "engine/input/Touch.h"
 #include "engine/render/Render.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/ui.h"

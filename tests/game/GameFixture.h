@@ -46,7 +46,7 @@ protected:
         clock = std::make_shared<VirtualClock>();
         d->setClock(clock);
         d->setWinSize(winSize());
-        FileUtils::getInstance().setAssetRoot(MENAGERIE_TEST_ASSETS);
+        FileUtils::getInstance().setAssetRoot(MENAGERIE_ASSET_DIR);
         FileUtils::getInstance().resetSearchPaths();
         AssetLog::getInstance().clear();
         for (Node* layer : std::vector<Node*>{MainLayer::getInstance(), ButtonLayer::getInstance(),
