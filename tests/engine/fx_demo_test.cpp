@@ -1,5 +1,5 @@
-// The demo effects under assets/particle/demo, played with the real particle
-// textures and drawn off screen. Set MENAGERIE_SHOT_DIR to keep the frames.
+// The demo effects under assets/particle/demo, played from the installed asset
+// tree with the real particle textures and drawn off screen. Set MENAGERIE_SHOT_DIR to keep the frames.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -41,7 +41,7 @@ protected:
         d->runWithScene(scene);
         FileUtils& f = FileUtils::getInstance();
         oldRoot = f.getAssetRoot();
-        f.setAssetRoot(MENAGERIE_TEST_ART);
+        f.setAssetRoot(MENAGERIE_TEST_ASSETS);
         f.resetSearchPaths();
         AssetLog::getInstance().clear();
     }
@@ -51,7 +51,7 @@ protected:
     }
 
     ParticleSystem* load(const std::string& name, const Vec2& at) {
-        ParticleSystem* ps = ParticleSystem::create(std::string(MENAGERIE_ASSETS) + "/particle/demo/" + name);
+        ParticleSystem* ps = ParticleSystem::create("particle/demo/" + name);
         if (ps) {
             ps->setSeed(3);
             ps->setPosition(at);
