@@ -2,6 +2,7 @@
 // The whole engine layer in one include.
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AssetLog.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -12,5 +13,6 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Render.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/ui.h"
