@@ -55,10 +55,13 @@ protected:
         FileUtils::getInstance().setAssetRoot(MENAGERIE_ASSET_DIR);
         FileUtils::getInstance().resetSearchPaths();
         AssetLog::getInstance().clear();
+        // The HUD builds its buttons once for the run; the other layers start empty.
+        for (Node* layer : std::vector<Node*>{MainLayer::getInstance(), UiLayer::getInstance(),
+                                              EffectLayer::getInstance(), MiniGameLayer::getInstance()})
+            layer->removeAllChildren();
         for (Node* layer : std::vector<Node*>{MainLayer::getInstance(), ButtonLayer::getInstance(),
                                               UiLayer::getInstance(), EffectLayer::getInstance(),
                                               MiniGameLayer::getInstance()}) {
-            layer->removeAllChildren();
             layer->setVisible(true);
             layer->setPosition(0, 0);
         }
