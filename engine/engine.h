@@ -1,6 +1,8 @@
 #pragma once
 // The whole engine layer in one include.
 #include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AssetLog.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -13,3 +15,4 @@
 #include "engine/input/Touch.h"
 #include "engine/render/Render.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/ui.h"

@@ -27,8 +27,7 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(double dt) {
     _elapsed += dt;
     // The last step lands exactly on the end value.
-    float t = isDone() ? 1.0f : static_cast<float>(std::clamp(_elapsed / _duration, 0.0, 1.0));
-    update(t);
+    progress(isDone() ? 1.0 : std::clamp(_elapsed / _duration, 0.0, 1.0));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

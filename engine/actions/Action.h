@@ -17,6 +17,9 @@ public:
     virtual void step(double dt) = 0;
     // Sets the state at fraction t of the action (0 = start, 1 = end).
     virtual void update(float /*t*/) {}
+    // The same in double precision; composites override it so that long
+    // chains keep frame-exact timing.
+    virtual void progress(double t) { update(static_cast<float>(t)); }
     virtual bool isDone() const { return true; }
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }

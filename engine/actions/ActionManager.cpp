@@ -33,6 +33,8 @@ void ActionManager::dropEntry(Target* t, std::size_t i) {
     if (!a) return;
     t->actions[i].action = nullptr;
     _needsCompact = true;
+    // A sequence stopped from inside its own call-back must not go on.
+    if (a->isActive()) a->stop();
     a->release();
 }
 
@@ -134,7 +136,7 @@ void ActionManager::update(double dt) {
             if (t->paused) break;
             Action* a = t->actions[i].action;
             if (!a) continue;
-            double step = t->actions[i].addedFrame >= _frame ? 0.0 : dt;
+            double step = t->actions[i].addedFrame == _frame ? 0.0 : dt;
             a->retain();
             a->step(step);
             // The step may have removed it (a call-back stopping its own node).
@@ -145,7 +147,6 @@ void ActionManager::update(double dt) {
             a->release();
         }
     }
-    ++_frame;
     _updating = false;
     compact();
 }

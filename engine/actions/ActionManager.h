@@ -22,6 +22,8 @@ public:
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
     void removeAllActions();
+    // Called at the start of every frame, before any schedule runs.
+    void beginFrame() { ++_frame; }
     void update(double dt);
     std::size_t targetCount() const { return _index.size(); }
 
@@ -41,8 +43,9 @@ private:
     void compact();
     std::vector<Target*> _targets;
     std::unordered_map<const Node*, Target*> _index;
-    // Frame whose action pass is next or running; an action added in this
-    // frame takes its first step with no time passed.
+    // The frame now running (or the last one, between frames). An action added
+    // during a frame takes its first step in that frame with no time passed;
+    // one added between frames gets the whole of the next frame's time.
     unsigned long long _frame = 0;
     bool _updating = false;
     bool _needsCompact = false;

@@ -20,6 +20,6 @@ void ActionEase::stop() {
     if (_inner->isActive()) _inner->stop();
     ActionInterval::stop();
 }
-void ActionEase::update(float t) { _inner->update(t >= 1 ? 1.0f : _curve(t)); }
+void ActionEase::progress(double t) { _inner->progress(t >= 1 ? 1.0 : _curve(static_cast<float>(t))); }
 
 }  // namespace engine

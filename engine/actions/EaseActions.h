@@ -13,7 +13,8 @@ public:
     ~ActionEase() override;
     void startWithTarget(Node* t) override;
     void stop() override;
-    void update(float t) override;
+    void update(float t) override { progress(t); }
+    void progress(double t) override;
     ActionInterval* getInnerAction() const { return _inner; }
 
 private:

@@ -288,7 +288,7 @@ void Sequence::stop() {
     if (_current < _actions.size() && _currentStarted && _actions[_current]->isActive()) _actions[_current]->stop();
     ActionInterval::stop();
 }
-void Sequence::update(float t) {
+void Sequence::progress(double t) {
     double now = t >= 1 ? _duration : t * _duration;
     Node* target = _target;
     while (_current < _actions.size()) {
@@ -300,14 +300,14 @@ void Sequence::update(float t) {
         double d = a->getDuration();
         double end = _starts[_current] + d;
         if (t >= 1 || now + kTimeSlack >= end) {
-            a->update(1);
+            a->progress(1);
             if (!isActive()) return;  // a call-back stopped us
             if (a->isActive()) a->stop();
             ++_current;
             _currentStarted = false;
             continue;
         }
-        a->update(static_cast<float>((now - _starts[_current]) / d));
+        a->progress((now - _starts[_current]) / d);
         return;
     }
 }
@@ -338,19 +338,19 @@ void Spawn::stop() {
         if (!_done[i] && _actions[i]->isActive()) _actions[i]->stop();
     ActionInterval::stop();
 }
-void Spawn::update(float t) {
+void Spawn::progress(double t) {
     double now = t >= 1 ? _duration : t * _duration;
     for (std::size_t i = 0; i < _actions.size(); ++i) {
         if (_done[i]) continue;
         FiniteTimeAction* a = _actions[i];
         double d = a->getDuration();
         if (t >= 1 || now + kTimeSlack >= d) {
-            a->update(1);
+            a->progress(1);
             if (!isActive()) return;
             _done[i] = true;
             if (a->isActive()) a->stop();
         } else {
-            a->update(static_cast<float>(now / d));
+            a->progress(now / d);
         }
     }
 }
@@ -374,16 +374,16 @@ void Repeat::stop() {
     if (_inner->isActive()) _inner->stop();
     ActionInterval::stop();
 }
-void Repeat::update(float t) {
+void Repeat::progress(double t) {
     double total = t >= 1 ? _times : t * _times;
     while (_count < _times && (t >= 1 || total + kTimeSlack >= _count + 1)) {
-        _inner->update(1);
+        _inner->progress(1);
         if (!isActive()) return;
         _inner->stop();
         ++_count;
         if (_count < _times) _inner->startWithTarget(_target);
     }
-    if (_count < _times) _inner->update(static_cast<float>(total - _count));
+    if (_count < _times) _inner->progress(total - _count);
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {

@@ -178,7 +178,8 @@ public:
     ~Sequence() override;
     void startWithTarget(Node* t) override;
     void stop() override;
-    void update(float t) override;
+    void update(float t) override { progress(t); }
+    void progress(double t) override;
 
 private:
     std::vector<FiniteTimeAction*> _actions;
@@ -198,7 +199,8 @@ public:
     ~Spawn() override;
     void startWithTarget(Node* t) override;
     void stop() override;
-    void update(float t) override;
+    void update(float t) override { progress(t); }
+    void progress(double t) override;
 
 private:
     std::vector<FiniteTimeAction*> _actions;
@@ -211,7 +213,8 @@ public:
     ~Repeat() override;
     void startWithTarget(Node* t) override;
     void stop() override;
-    void update(float t) override;
+    void update(float t) override { progress(t); }
+    void progress(double t) override;
 
 private:
     FiniteTimeAction* _inner = nullptr;

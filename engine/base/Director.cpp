@@ -38,6 +38,13 @@ void Director::runWithScene(Scene* scene) {
 void Director::tick(double dt) {
     if (!_animating) return;
     if (_paused) dt = 0;
+    _actionManager->beginFrame();
+    std::vector<std::function<void()>> queued;
+    {
+        std::lock_guard<std::mutex> lock(_mainThreadMutex);
+        queued.swap(_mainThreadQueue);
+    }
+    for (auto& fn : queued) fn();
     _scheduler->update(dt);
     _actionManager->update(dt);
     AutoreleasePool::getInstance().drain();
@@ -46,6 +53,11 @@ void Director::tick(double dt) {
 
 void Director::render(Renderer* r) {
     if (_runningScene && r) _runningScene->visit(r, AffineTransform::identity(), 255, Color3B::WHITE);
+}
+
+void Director::runOnMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(_mainThreadMutex);
+    _mainThreadQueue.push_back(std::move(fn));
 }
 
 void Director::purgeCachedData() {

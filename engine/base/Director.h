@@ -3,6 +3,7 @@
 // schedules, then actions, then the autorelease pool.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/base/Clock.h"
@@ -64,6 +65,10 @@ public:
     Clock& getClock() const { return *_clock; }
     void setClock(std::shared_ptr<Clock> c) { _clock = std::move(c); }
 
+    // Safe from any thread: fn runs on the main thread at the start of the
+    // next frame, before the schedules.
+    void runOnMainThread(std::function<void()> fn);
+
     // Tears the running scene down and clears every action and schedule;
     // for tests that need a clean engine.
     void reset();
@@ -81,6 +86,8 @@ private:
     bool _displayStats = false, _animating = true, _paused = false;
     unsigned long long _frames = 0;
     std::vector<std::function<void()>> _purgeHooks;
+    std::mutex _mainThreadMutex;
+    std::vector<std::function<void()>> _mainThreadQueue;
 };
 
 }  // namespace engine

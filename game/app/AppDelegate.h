@@ -1,0 +1,11 @@
+#pragma once
+// What the host calls when the program launches and when it goes to the
+// background and comes back.
+class AppDelegate {
+public:
+    // Frame interval 1/60 s, the scene and its layers, then the logo.
+    bool applicationDidFinishLaunching();
+    // Only the frame loop stops and starts again; music plays on.
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+};

@@ -1,0 +1,53 @@
+#include "app/MiniGameLayer.h"
+
+#include "app/ButtonLayer.h"
+#include "app/EffectLayer.h"
+#include "app/MainLayer.h"
+#include "app/ScreenManager.h"
+#include "app/UiLayer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "platform/SDKManager.h"
+
+MiniGameLayer* MiniGameLayer::getInstance() {
+    static MiniGameLayer* layer = [] {
+        MiniGameLayer* l = createAutoreleased<MiniGameLayer>();
+        if (l) l->retain();
+        return l;
+    }();
+    return layer;
+}
+
+namespace {
+void showOthers(bool on) {
+    MainLayer::getInstance()->setVisible(on);
+    ButtonLayer::getInstance()->setVisible(on);
+    UiLayer::getInstance()->setVisible(on);
+    EffectLayer::getInstance()->setVisible(on);
+}
+}  // namespace
+
+void MiniGameLayer::addMiniGame(Node* game) {
+    SDKManager::getInstance()->hideBanner();
+    showOthers(false);
+    if (game) addChild(game);
+}
+
+void MiniGameLayer::removeMiniGame(Node* game) {
+    SDKManager::getInstance()->showBanner();
+    showOthers(true);
+    if (game) game->removeFromParent();
+}
+
+void MiniGameLayer::addParticle(const char* file, const Vec2& worldPosition) {
+    ParticleSystem* p = ParticleSystem::create(file);
+    if (!p) return;
+    p->setPosition(convertToNodeSpace(worldPosition));
+    p->setScale(ScreenManager::getInstance()->getScreenSmallScale());
+    addChild(p);
+}
+
+void MiniGameLayer::addParticle(const char* file, Node* at) {
+    if (!at) return;
+    Vec2 world = at->getParent() ? at->getParent()->convertToWorldSpace(at->getPosition()) : at->getPosition();
+    addParticle(file, world);
+}

@@ -1,0 +1,6 @@
+#include "state/DataManager.h"
+
+DataManager* DataManager::getInstance() {
+    static DataManager* d = new DataManager();
+    return d;
+}

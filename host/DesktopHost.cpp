@@ -1,0 +1,154 @@
+#include "host/DesktopHost.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/host/HostMethods.h"
+#include "platform/SDKManager.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using engine::HostMethods;
+
+namespace {
+
+// Runs a program with its own arguments, never through a shell.
+void spawnDetached(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "menagerie: could not start %s\n", argv[0]);
+        return;
+    }
+    // Reap it in the background so it leaves no zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopHostOptions options) : _options(std::move(options)) {}
+
+bool DesktopHost::isSafeLink(const std::string& a) {
+    if (a.find_first_of("\n\r") != std::string::npos || a.empty() || a.front() == '-') return false;
+    if (a.rfind("https://", 0) == 0 || a.rfind("http://", 0) == 0) return a.size() > 8;
+    std::string path = a.rfind("file://", 0) == 0 ? a.substr(7) : a;
+    return !path.empty() && path.front() == '/' && fs::path(path).extension() == ".html";
+}
+
+fs::path DesktopHost::picturesDir() {
+    const char* xdg = std::getenv("XDG_PICTURES_DIR");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "Menagerie";
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / "Pictures" / "Menagerie";
+}
+
+fs::path DesktopHost::newPicturePath(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &tm);
+    fs::path p = dir / ("Menagerie " + std::string(stamp) + ".png");
+    for (int n = 2; fs::exists(p); ++n) p = dir / ("Menagerie " + std::string(stamp) + " (" + std::to_string(n) + ").png");
+    return p;
+}
+
+std::map<std::string, std::string> DesktopHost::readLinkSettings(const fs::path& file) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(file);
+    if (!in) return out;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("links") || !j["links"].is_object()) return out;
+    for (auto& [k, v] : j["links"].items())
+        if (v.is_string()) out[k] = v.get<std::string>();
+    return out;
+}
+
+void DesktopHost::openLink(const std::string& key, const std::string& page) {
+    if (!_options.interactive) return;
+    auto it = _options.links.find(key);
+    std::string address = it != _options.links.end() && !it->second.empty() ? it->second
+                                                                           : (_options.pagesDir / page).string();
+    if (!isSafeLink(address)) {
+        std::fprintf(stderr, "menagerie: not opening the link for %s: only web pages and local .html files\n",
+                     key.c_str());
+        return;
+    }
+    spawnDetached({"xdg-open", address});
+}
+
+void DesktopHost::toast(const std::string& text) {
+    _lastToast = text;
+    if (_options.interactive) std::fprintf(stdout, "%s\n", text.c_str());
+}
+
+bool DesktopHost::confirmExit() {
+    if (!_options.interactive) return false;
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Stay"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
+    };
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "Menagerie", "Leave the zoo?", 2, buttons, nullptr};
+    int pressed = 0;
+    return SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == 1;
+}
+
+void DesktopHost::install() {
+    HostMethods& h = HostMethods::getInstance();
+    auto v = [&](const char* name, std::function<void()> fn) {
+        h.registerMethod(name, "()V", [fn] {
+            if (fn) fn();
+            return std::string();
+        });
+    };
+    // No advertising on the desktop; the simulated banner is drawn by the game's strip.
+    v("showBanner", nullptr);
+    v("hideBanner", nullptr);
+    h.registerMethod("getBannerHeight", "()Ljava/lang/String;",
+                     [this] { return std::to_string(_options.bannerHeight); });
+    v("showChartBoostInterstitial", nullptr);
+    v("showAdmobInterstitial", nullptr);
+    v("showExit", [this] {
+        if (confirmExit() && _options.quit) _options.quit();
+    });
+    v("showCommon", [this] { openLink("common", "common.html"); });
+    v("onCommon", [this] { openLink("rate", "rateus.html"); });
+    v("onMore", [this] { openLink("more", "moregames.html"); });
+    v("onYinSiZhengCe", [this] { openLink("privacy", "privacy.html"); });
+    h.registerMethod("getSDPictures", "()Ljava/lang/String;", [this] {
+        _lastPicture = newPicturePath(picturesDir()).string();
+        return _lastPicture;
+    });
+    v("savePrintScreen", [this] {
+        if (!_lastPicture.empty()) toast("Your photo is in " + fs::path(_lastPicture).parent_path().string());
+    });
+    v("sendEmailPrintScreen", [this] {
+        if (_options.interactive && !_lastPicture.empty())
+            spawnDetached({"xdg-email", "--subject", "A photo from Menagerie", "--attach", _lastPicture});
+    });
+}
+
+void DesktopHost::start() {
+    if (_options.bannerHeight <= 0) return;
+    // The banner "loads" one second of game time in, then reports from a
+    // thread of its own, the way an ad library calls back.
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    scene->scheduleOnce([](float) { std::thread([] { ADBannerManager::onBannerSuccess(); }).detach(); }, 1.0f,
+                        "host_banner_load");
+}

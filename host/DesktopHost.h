@@ -1,0 +1,52 @@
+#pragma once
+// What the phone host app did, done honestly on a desktop: no advertising,
+// links open in the desktop's browser, photos go to the pictures folder.
+// Registers the host helper's static methods by name and signature.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+struct DesktopHostOptions {
+    // False in headless and scripted runs: then the host only logs.
+    bool interactive = true;
+    // Height of a simulated house banner; 0 = no banner ever loads.
+    int bannerHeight = 0;
+    // Where pages we ship live (the asset root's "host/pages").
+    std::filesystem::path pagesDir;
+    // Link addresses by key ("more", "rate", "privacy", "common"); empty keys
+    // fall back to the shipped pages.
+    std::map<std::string, std::string> links;
+    // Ends the program (the exit prompt's yes).
+    std::function<void()> quit;
+};
+
+class DesktopHost {
+public:
+    explicit DesktopHost(DesktopHostOptions options);
+    // Registers every method with engine::HostMethods.
+    void install();
+    // Starts the simulated banner: it loads one second of game time after this
+    // and reports from a host thread, as a phone's ad library does.
+    void start();
+
+    // Link addresses we are willing to open: http(s) pages and local .html files.
+    static bool isSafeLink(const std::string& address);
+    // $XDG_PICTURES_DIR/Menagerie, else ~/Pictures/Menagerie.
+    static std::filesystem::path picturesDir();
+    // A new file there, named by date and time; never an existing one.
+    static std::filesystem::path newPicturePath(const std::filesystem::path& dir);
+    // Reads "links" from a JSON settings file; a missing or broken file gives none.
+    static std::map<std::string, std::string> readLinkSettings(const std::filesystem::path& file);
+
+    const std::string& lastPicture() const { return _lastPicture; }
+    const std::string& lastToast() const { return _lastToast; }
+
+private:
+    void openLink(const std::string& key, const std::string& page);
+    void toast(const std::string& text);
+    bool confirmExit();
+    DesktopHostOptions _options;
+    std::string _lastPicture;
+    std::string _lastToast;
+};

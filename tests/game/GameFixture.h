@@ -1,0 +1,130 @@
+#pragma once
+// The whole game on the real engine, headless, in virtual time, with the
+// installed assets: launched fresh for every test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/ButtonLayer.h"
+#include "app/EffectLayer.h"
+#include "app/MainLayer.h"
+#include "app/MiniGameLayer.h"
+#include "app/ScreenManager.h"
+#include "app/UiLayer.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/engine.h"
+#include "engine/host/HostMethods.h"
+#include "fx/SoundManager.h"
+#include "state/CoinManager.h"
+#include "state/MapManager.h"
+#include "platform/SDKManager.h"
+#include "state/DataManager.h"
+
+namespace gametest {
+
+using namespace engine;
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60;
+
+    // Every host method the phone host had, recording nothing but the log.
+    static void installSilentHost() {
+        HostMethods& h = HostMethods::getInstance();
+        h.clear();
+        for (const char* m : {"showBanner", "hideBanner", "showChartBoostInterstitial", "showAdmobInterstitial",
+                              "showCommon", "showExit", "onCommon", "onMore", "onYinSiZhengCe", "savePrintScreen",
+                              "sendEmailPrintScreen"})
+            h.registerMethod(m, "()V", [] { return std::string(); });
+        h.registerMethod("getBannerHeight", "()Ljava/lang/String;", [] { return std::string("90"); });
+        h.registerMethod("getSDPictures", "()Ljava/lang/String;", [] { return std::string(); });
+    }
+
+    void SetUp() override {
+        Director* d = Director::getInstance();
+        d->reset();
+        d->getEventDispatcher()->removeAllEventListeners();
+        clock = std::make_shared<VirtualClock>();
+        d->setClock(clock);
+        d->setWinSize(winSize());
+        FileUtils::getInstance().setAssetRoot(MENAGERIE_ASSET_DIR);
+        FileUtils::getInstance().resetSearchPaths();
+        AssetLog::getInstance().clear();
+        for (Node* layer : std::vector<Node*>{MainLayer::getInstance(), ButtonLayer::getInstance(),
+                                              UiLayer::getInstance(), EffectLayer::getInstance(),
+                                              MiniGameLayer::getInstance()}) {
+            layer->removeAllChildren();
+            layer->setVisible(true);
+            layer->setPosition(0, 0);
+        }
+        DataManager::getInstance()->reset();
+        SDKManager::getInstance()->reset();
+        SoundManager::getInstance()->reset();
+        CoinManager::getInstance()->setCoinNum(0);
+        MapManager::getInstance()->reset();
+        auto recorder = std::make_unique<RecordingAudio>();
+        audio = recorder.get();
+        AudioEngine::setInstance(std::move(recorder));
+        storeDir = std::filesystem::temp_directory_path() /
+                   ("menagerie-game-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(storeDir);
+        KeyValueStore::getInstance().setDirectory(storeDir);
+        installSilentHost();
+        HostMethods::getInstance().clearLog();
+        if (launch()) {
+            AppDelegate().applicationDidFinishLaunching();
+        } else {
+            for (const char* sp : {"common", "sound", "particle"}) FileUtils::getInstance().addSearchPath(sp);
+        }
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(storeDir);
+        Director::getInstance()->reset();
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    }
+    virtual Size winSize() const { return {1024, 768}; }
+    virtual bool launch() const { return true; }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock->advance(kFrame);
+            Director::getInstance()->tick(kFrame);
+        }
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+    void tap(const Vec2& p) {
+        EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+        e->touchBegan(0, p);
+        frames(1);
+        e->touchEnded(0, p);
+        frames(1);
+    }
+    std::vector<std::string> hostCalls() const { return HostMethods::getInstance().log(); }
+    Node* mainView() const { return MainLayer::getInstance()->getUINode(); }
+    std::string mainViewClass() const { return mainView() ? mainView()->getClassName() : ""; }
+
+    // What the game asked the (silent) audio player for, by operation.
+    std::vector<RecordingAudio::Entry> audioOps(RecordingAudio::Op op) const {
+        std::vector<RecordingAudio::Entry> out;
+        for (const auto& e : audio->log())
+            if (e.op == op) out.push_back(e);
+        return out;
+    }
+    std::vector<std::string> effectsPlayed() const {
+        std::vector<std::string> out;
+        for (const auto& e : audioOps(RecordingAudio::Op::PlayEffect)) out.push_back(e.path);
+        return out;
+    }
+
+    std::shared_ptr<VirtualClock> clock;
+    RecordingAudio* audio = nullptr;
+    std::filesystem::path storeDir;
+};
+
+}  // namespace gametest
