@@ -1,6 +1,7 @@
 #pragma once
 // The whole engine layer in one include.
 #include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"

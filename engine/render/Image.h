@@ -1,9 +1,10 @@
 #pragma once
-// An 8-bit RGBA picture in memory, rows stored from the top.
+// An 8-bit RGBA picture in memory, rows stored from the top, straight alpha.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ public:
     static Image* create(int width, int height);  // transparent
     // Resolves the name through FileUtils; records a failure in AssetLog.
     static Image* createWithFile(const std::string& name);
+    bool init(int width, int height);
+    bool init(const std::string& name);
     bool initWithSize(int width, int height);
     bool initWithFile(const std::string& name);
     bool initWithPngData(const std::string& bytes);
@@ -22,6 +25,11 @@ public:
     uint8_t* getData() { return _data.data(); }
     const uint8_t* getData() const { return _data.data(); }
     std::size_t getDataLen() const { return _data.size(); }
+    // Pixel access by column and row from the top; outside reads as clear.
+    Color4B getPixel(int x, int y) const;
+    void setPixel(int x, int y, const Color4B& c);
+    void fill(const Color4B& c);
+    void fillRect(int x, int y, int w, int h, const Color4B& c);
     // Writes a PNG (with alpha unless withAlpha is false); false on failure.
     bool saveToFile(const std::string& path, bool withAlpha = true) const;
     const std::string& getSourcePath() const { return _source; }

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Image;
 class Texture2D;
 class RenderTexture;
 
@@ -35,6 +36,9 @@ public:
     virtual void popTarget() = 0;
     // Sends batched geometry on.
     virtual void flush() = 0;
+    // The pixels of a render texture (null: the frame) as an autoreleased
+    // picture, rows from the top, straight alpha; null when unreadable.
+    virtual Image* readPixels(RenderTexture* /*target*/) { return nullptr; }
 };
 
 }  // namespace engine

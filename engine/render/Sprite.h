@@ -16,6 +16,7 @@ public:
     static Sprite* create();                                  // empty sprite, draws nothing
     static Sprite* create(const std::string& pictureName);    // null if the picture is missing
     static Sprite* createWithTexture(Texture2D* tex);
+    static Sprite* createWithTexture(Texture2D* tex, const Rect& rect);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     ~Sprite() override;
     bool init() override;
@@ -23,7 +24,8 @@ public:
     bool initWithSpriteFrame(SpriteFrame* frame);
     const char* getClassName() const override { return "Sprite"; }
 
-    // Changing the picture takes the new picture's size.
+    // Changing the picture takes the new picture's size. A missing picture
+    // leaves the sprite as it was (and is logged once).
     void setTexture(const std::string& pictureName);
     void setTexture(Texture2D* tex);
     Texture2D* getTexture() const;
@@ -31,6 +33,7 @@ public:
     SpriteFrame* getSpriteFrame() const { return _frame; }
     // Part of the texture, in texture pixels (origin top-left).
     void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const;
     void setFlippedX(bool f) { _flipX = f; }
     void setFlippedY(bool f) { _flipY = f; }
     bool isFlippedX() const { return _flipX; }
@@ -43,6 +46,8 @@ public:
     void draw(Renderer* r, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
 
 private:
+    void takeFrame(SpriteFrame* frame);
+
     SpriteFrame* _frame = nullptr;
     std::string _picture;
     bool _flipX = false, _flipY = false;

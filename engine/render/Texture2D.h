@@ -2,6 +2,7 @@
 // A picture ready to draw. It keeps its pixels in memory and uploads them to
 // the renderer on first use and again after updateWithImage().
 #include <string>
+#include <unordered_map>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -14,6 +15,7 @@ class Texture2D : public Ref {
 public:
     static Texture2D* createWithImage(Image* image);
     ~Texture2D() override;
+    bool init(Image* image) { return initWithImage(image); }
     bool initWithImage(Image* image);
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
@@ -25,12 +27,21 @@ public:
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& p) { _path = p; }
 
+    // Render-texture pixels are drawn into on the renderer's side and hold
+    // colour already multiplied by alpha; file pictures are straight.
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    void setPremultipliedAlpha(bool on) { _premultiplied = on; }
+    bool isRenderTarget() const { return _renderTarget; }
+    void setRenderTarget(bool on) { _renderTarget = on; }
+
     // Renderer side: an opaque handle and a version that bumps on each update.
     void* getBackendHandle() const { return _handle; }
     void setBackendHandle(void* h, void (*destroy)(void*)) {
         _handle = h;
         _destroy = destroy;
     }
+    // Frees the renderer's copy; the next draw uploads again.
+    void releaseBackend();
     unsigned getVersion() const { return _version; }
     unsigned getUploadedVersion() const { return _uploaded; }
     void setUploadedVersion(unsigned v) { _uploaded = v; }
@@ -39,6 +50,7 @@ private:
     Image* _image = nullptr;
     int _width = 0, _height = 0;
     std::string _path;
+    bool _premultiplied = false, _renderTarget = false;
     void* _handle = nullptr;
     void (*_destroy)(void*) = nullptr;
     unsigned _version = 1, _uploaded = 0;
@@ -53,7 +65,11 @@ public:
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeUnusedTextures();
     void removeAllTextures();
-    std::size_t size() const;
+    std::size_t size() const { return _textures.size(); }
+
+private:
+    TextureCache() = default;
+    std::unordered_map<std::string, Texture2D*> _textures;
 };
 
 }  // namespace engine

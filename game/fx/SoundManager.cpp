@@ -1,6 +1,73 @@
 #include "fx/SoundManager.h"
 
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/engine.h"
+#include "state/LocalManager.h"
+
+using namespace engine;
+
 SoundManager* SoundManager::getInstance() {
     static SoundManager* s = new SoundManager();
     return s;
+}
+
+void SoundManager::playSound() {
+    setSoundFlag(true);
+    AudioEngine::getInstance()->setBackgroundMusicVolume(1.0f);
+    LocalManager::getInstance()->writeLocal_Sound();
+}
+
+void SoundManager::stopSound() {
+    setSoundFlag(false);
+    AudioEngine::getInstance()->stopAllEffects();
+    _loops.clear();
+    AudioEngine::getInstance()->setBackgroundMusicVolume(0.0f);
+    LocalManager::getInstance()->writeLocal_Sound();
+}
+
+void SoundManager::playBgSound(const std::string& file) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->stopBackgroundMusic();
+    audio->playBackgroundMusic(file, true);
+    // Off means silent, not stopped: switching on resumes at once.
+    if (!getSoundFlag()) audio->setBackgroundMusicVolume(0.0f);
+}
+
+unsigned SoundManager::playEffect(const std::string& file) {
+    if (!getSoundFlag()) return 0;
+    return AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void SoundManager::playLoopEffect(const std::string& file) {
+    if (!getSoundFlag()) return;
+    unsigned id = AudioEngine::getInstance()->playEffect(file, true, 1.0f, 0.0f, 1.0f);
+    _loops.push_back({file, id});
+}
+
+void SoundManager::stopLoopEffect(const std::string& file) {
+    auto it = std::find_if(_loops.begin(), _loops.end(), [&](const LOOPEFFECT& l) { return l.name == file; });
+    if (it == _loops.end()) return;
+    AudioEngine::getInstance()->stopEffect(it->id);
+    _loops.erase(it);
+}
+
+void SoundManager::stopAllLoopEffect() {
+    for (const LOOPEFFECT& l : _loops) AudioEngine::getInstance()->stopEffect(l.id);
+    _loops.clear();
+}
+
+void SoundManager::stopAllEffect() {
+    stopAllLoopEffect();
+    AudioEngine::getInstance()->stopAllEffects();
+}
+
+void SoundManager::playTimeEffect(const std::string& file, float seconds) {
+    if (_timeBusy) return;
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    _timeBusy = true;
+    playEffect(file);
+    scene->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([this] { _timeBusy = false; })));
 }

@@ -1,8 +1,13 @@
 #pragma once
-// The only class that touches the saved game.
+// The only class that touches the saved game: the coins and the music switch.
 class LocalManager {
 public:
     static LocalManager* getInstance();
-    // Reads the saved values into the run's state (coins and music come with the store's keys).
-    void readLocal() {}
+    // Once at start-up, before any view exists.
+    void readLocal();
+    void writeLocal_Coin();
+    void writeLocal_Sound();
+
+    static constexpr const char* kCoinKey = "coinNum";
+    static constexpr const char* kSoundKey = "sound_flag";
 };

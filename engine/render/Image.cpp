@@ -1,0 +1,120 @@
+#include "engine/render/Image.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/AssetLog.h"
+#include "engine/base/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// Copies any SDL surface into tightly packed RGBA rows.
+bool copySurface(SDL_Surface* src, int& w, int& h, std::vector<uint8_t>& out) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    w = rgba->w;
+    h = rgba->h;
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * w * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
+
+Image* Image::create(int width, int height) { return createAutoreleased<Image>(width, height); }
+
+Image* Image::createWithFile(const std::string& name) { return createAutoreleased<Image>(name); }
+
+bool Image::init(int width, int height) { return initWithSize(width, height); }
+bool Image::init(const std::string& name) { return initWithFile(name); }
+
+bool Image::initWithSize(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    _width = width;
+    _height = height;
+    _data.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    return true;
+}
+
+bool Image::initWithFile(const std::string& name) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    if (path.empty()) {
+        AssetLog::getInstance().recordFailure("picture", name);
+        return false;
+    }
+    SDL_Surface* s = IMG_Load(path.c_str());
+    bool ok = s && copySurface(s, _width, _height, _data);
+    if (s) SDL_FreeSurface(s);
+    if (!ok) {
+        AssetLog::getInstance().recordFailure("picture", path);
+        return false;
+    }
+    _source = path;
+    return true;
+}
+
+bool Image::initWithPngData(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return false;
+    SDL_Surface* s = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    bool ok = s && copySurface(s, _width, _height, _data);
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+void Image::fill(const Color4B& c) { fillRect(0, 0, _width, _height, c); }
+
+void Image::fillRect(int x, int y, int w, int h, const Color4B& c) {
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(_width, x + w), y1 = std::min(_height, y + h);
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) setPixel(xx, yy, c);
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return {0, 0, 0, 0};
+    const uint8_t* p = _data.data() + (static_cast<std::size_t>(y) * _width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, const Color4B& c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    uint8_t* p = _data.data() + (static_cast<std::size_t>(y) * _width + x) * 4;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+bool Image::saveToFile(const std::string& path, bool withAlpha) const {
+    if (_data.empty()) return false;
+    // SDL wants a mutable pointer but only reads through it here.
+    void* pixels = const_cast<uint8_t*>(_data.data());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, _width, _height, 32, _width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    int rc;
+    if (withAlpha) {
+        rc = IMG_SavePNG(s, path.c_str());
+    } else {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        rc = rgb ? IMG_SavePNG(rgb, path.c_str()) : -1;
+        if (rgb) SDL_FreeSurface(rgb);
+    }
+    SDL_FreeSurface(s);
+    return rc == 0;
+}
+
+}  // namespace engine

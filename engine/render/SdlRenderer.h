@@ -1,0 +1,91 @@
+#pragma once
+// The renderer over SDL2's own: textured triangles through SDL_RenderGeometry,
+// batched while texture, blend and clip stay the same. The game draws into a
+// frame-sized texture; endFrame() scales that onto the window with
+// letterboxing, so the frame can also be read back at its own size.
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // Tries OpenGL, then OpenGL ES 2, then (with a warning) SDL's software
+    // renderer. Null when none works.
+    static std::unique_ptr<SdlRenderer> create(SDL_Window* window, int frameWidth, int frameHeight,
+                                               bool vsync = false);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    Size getTargetSize() const override;
+    void clear(const Color4B& c) override;
+    void drawTriangles(Texture2D* tex, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendMode blend) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    void pushTarget(RenderTexture* target) override;
+    void popTarget() override;
+    void flush() override;
+    Image* readPixels(RenderTexture* target) override;
+
+    void beginFrame(const Color4B& clearColour);
+    // Shows the frame on the window.
+    void endFrame();
+    // The last frame drawn, at frame size (autoreleased).
+    Image* readFrame() { return readPixels(nullptr); }
+    // Window position (SDL's window coordinates, y down) to a world point.
+    Vec2 windowToWorld(int x, int y) const;
+    Size getFrameSize() const;
+    const std::string& getDriverName() const { return _driver; }
+    SDL_Renderer* getSdlRenderer() const { return _sdl; }
+
+    struct Stats {
+        unsigned batches = 0;    // SDL_RenderGeometry calls
+        unsigned triangles = 0;
+    };
+    // Since the last beginFrame().
+    const Stats& getFrameStats() const { return _stats; }
+
+private:
+    struct Level {
+        Texture2D* texture;  // the frame texture or a render texture's
+        std::vector<Rect> clips;  // in target pixels, y down; intersected
+    };
+    struct Handle;
+    SdlRenderer() = default;
+    bool init(SDL_Window* window, const char* driver, int w, int h, bool vsync);
+    SDL_Texture* textureFor(Texture2D* tex);
+    void forget(Handle* h);
+    void bindTarget(Texture2D* target);
+    void applyClip();
+    float targetHeight() const;
+    static void destroyHandle(void* h);
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    std::string _driver;
+    int _frameW = 0, _frameH = 0;
+    RefPtr<Texture2D> _frame;
+    std::vector<Level> _levels;
+    std::unordered_set<Handle*> _handles;
+
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    SDL_Texture* _batchTexture = nullptr;
+    int _batchBlend = 0;  // an SDL_BlendMode
+    bool _clippedAway = false;
+    Stats _stats;
+};
+
+}  // namespace engine

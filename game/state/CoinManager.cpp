@@ -1,0 +1,6 @@
+#include "state/CoinManager.h"
+
+CoinManager* CoinManager::getInstance() {
+    static CoinManager* c = new CoinManager();
+    return c;
+}
