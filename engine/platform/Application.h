@@ -18,6 +18,7 @@ union SDL_Event;
 namespace engine {
 
 class ApplicationDelegate;
+class SdlInput;
 class SdlRenderer;
 
 class Application : public ScriptTarget {
@@ -61,20 +62,19 @@ private:
     void handleEvent(const SDL_Event& e, bool deliverInput);
     void enterBackground();
     void enterForeground();
-    void drawFrame(bool present);
-    Vec2 windowToWorld(float x, float y) const;
+    // Draws the running scene and shows it.
+    void drawFrame();
 
     std::string _title;
     LaunchOptions _options;
     Size _frame;
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
+    std::unique_ptr<SdlInput> _input;
     std::shared_ptr<VirtualClock> _virtualClock;
     ApplicationDelegate* _delegate = nullptr;
-    bool _sdlStarted = false;
     bool _quit = false;
     bool _background = false;
-    bool _mouseDown = false;
 };
 
 }  // namespace engine

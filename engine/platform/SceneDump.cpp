@@ -6,13 +6,20 @@
 #include "engine/base/Director.h"
 #include "engine/base/Node.h"
 #include "engine/platform/NodePath.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
 namespace {
 
 std::map<std::string, SceneDump::Describer>& describers() {
-    static std::map<std::string, SceneDump::Describer> all;
+    static std::map<std::string, SceneDump::Describer> all = {
+        {"sprite",
+         [](const Node* n, nlohmann::json& j) {
+             const auto* s = dynamic_cast<const Sprite*>(n);
+             if (s && !s->getPicturePath().empty()) j["picture"] = s->getPicturePath();
+         }},
+    };
     return all;
 }
 

@@ -1,76 +1,85 @@
+// The frame keeps its size whatever the window does; input comes back through
+// the renderer's letterbox.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/Letterbox.h"
+#include <memory>
 
-using engine::Letterbox;
-using engine::Size;
-using engine::Vec2;
+#include "RenderFixture.h"
+#include "engine/render/SdlRenderer.h"
+
+using namespace engine;
 
 namespace {
 
 struct Mapping {
     const char* where;
-    Vec2 window;
+    int x, y;  // window, y down
     Vec2 world;
 };
 
-void expectMaps(const Letterbox& box, const Mapping& m) {
-    Vec2 w = box.windowToWorld(m.window);
-    EXPECT_NEAR(w.x, m.world.x, 1e-3) << m.where;
-    EXPECT_NEAR(w.y, m.world.y, 1e-3) << m.where;
-    Vec2 back = box.worldToWindow(w);
-    EXPECT_NEAR(back.x, m.window.x, 1e-3) << m.where;
-    EXPECT_NEAR(back.y, m.window.y, 1e-3) << m.where;
+class Letterbox : public engine::testing::RenderFixture {
+protected:
+    // A renderer for a frame of the given size in the shared off-screen
+    // window, sized as asked; it takes the fixture's place (one per window).
+    std::unique_ptr<SdlRenderer> frameIn(int frameW, int frameH, int winW, int winH) {
+        Director::getInstance()->setRenderer(nullptr);
+        renderer.reset();
+        SDL_Window* w = window;
+        SDL_SetWindowSize(w, winW, winH);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        EXPECT_EQ(ww, winW);
+        EXPECT_EQ(wh, winH);
+        return SdlRenderer::create(w, frameW, frameH);
+    }
+    static void expectMapping(const SdlRenderer& r, const Mapping& m) {
+        Vec2 p = r.windowToWorld(m.x, m.y);
+        EXPECT_NEAR(p.x, m.world.x, 0.01) << m.where;
+        EXPECT_NEAR(p.y, m.world.y, 0.01) << m.where;
+    }
+};
+
+TEST_F(Letterbox, FrameOf1024x768InA1280x720WindowHasBarsAtTheSides) {
+    // Scale 720/768 = 0.9375: the frame is 960 wide, 160 px bars either side.
+    auto r = frameIn(1024, 768, 1280, 720);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->getFrameSize(), Size(1024, 768));
+    for (const Mapping& m : {Mapping{"top-left corner", 160, 0, {0, 768}},
+                             Mapping{"top-right corner", 1120, 0, {1024, 768}},
+                             Mapping{"bottom-left corner", 160, 720, {0, 0}},
+                             Mapping{"bottom-right corner", 1120, 720, {1024, 0}},
+                             Mapping{"centre", 640, 360, {512, 384}},
+                             Mapping{"left bar", 0, 360, {-160 / 0.9375f, 384}}})
+        expectMapping(*r, m);
 }
 
-TEST(Letterbox, FrameInAWideWindowHasBarsLeftAndRight) {
-    // 1024x768 in 1280x720: scale 720/768 = 0.9375, 960 wide, 160 px bars.
-    Letterbox box({1024, 768}, {1280, 720});
-    EXPECT_FLOAT_EQ(box.scale(), 0.9375f);
-    EXPECT_FLOAT_EQ(box.viewport().origin.x, 160);
-    EXPECT_FLOAT_EQ(box.viewport().origin.y, 0);
-    EXPECT_FLOAT_EQ(box.viewport().size.width, 960);
-    EXPECT_FLOAT_EQ(box.viewport().size.height, 720);
-    for (const Mapping& m : {Mapping{"top-left", {160, 0}, {0, 768}},
-                             Mapping{"top-right", {1120, 0}, {1024, 768}},
-                             Mapping{"bottom-left", {160, 720}, {0, 0}},
-                             Mapping{"bottom-right", {1120, 720}, {1024, 0}},
-                             Mapping{"centre", {640, 360}, {512, 384}},
-                             Mapping{"left bar", {0, 360}, {-160 / 0.9375f, 384}},
-                             Mapping{"right bar", {1280, 360}, {1024 + 160 / 0.9375f, 384}}})
-        expectMaps(box, m);
+TEST_F(Letterbox, TallWindowHasBarsAboveAndBelow) {
+    auto r = frameIn(1024, 768, 512, 768);  // scale 0.5, 192 px bars
+    ASSERT_NE(r, nullptr);
+    for (const Mapping& m : {Mapping{"top-left corner", 0, 192, {0, 768}},
+                             Mapping{"bottom-right corner", 512, 576, {1024, 0}},
+                             Mapping{"centre", 256, 384, {512, 384}}})
+        expectMapping(*r, m);
 }
 
-TEST(Letterbox, FrameInATallWindowHasBarsTopAndBottom) {
-    Letterbox box({1024, 768}, {1024, 1024});
-    EXPECT_FLOAT_EQ(box.scale(), 1);
-    EXPECT_FLOAT_EQ(box.viewport().origin.x, 0);
-    EXPECT_FLOAT_EQ(box.viewport().origin.y, 128);
-    for (const Mapping& m : {Mapping{"top-left", {0, 128}, {0, 768}},
-                             Mapping{"bottom-right", {1024, 896}, {1024, 0}},
-                             Mapping{"centre", {512, 512}, {512, 384}},
-                             Mapping{"top bar", {512, 0}, {512, 896}}})
-        expectMaps(box, m);
+TEST_F(Letterbox, WindowOfTheFrameSizeOnlyFlipsY) {
+    auto r = frameIn(640, 480, 640, 480);
+    ASSERT_NE(r, nullptr);
+    for (const Mapping& m : {Mapping{"top-left corner", 0, 0, {0, 480}}, Mapping{"a point", 100, 400, {100, 80}}})
+        expectMapping(*r, m);
 }
 
-TEST(Letterbox, SameSizeIsTheIdentityWithYFlipped) {
-    Letterbox box({1024, 768}, {1024, 768});
-    for (const Mapping& m : {Mapping{"top-left", {0, 0}, {0, 768}}, Mapping{"a point", {100, 700}, {100, 68}}})
-        expectMaps(box, m);
-}
-
-TEST(Letterbox, DoubleSizeWindowHalvesDistances) {
-    Letterbox box({800, 600}, {1600, 1200});
-    EXPECT_FLOAT_EQ(box.scale(), 2);
-    expectMaps(box, {"centre", {800, 600}, {400, 300}});
-    expectMaps(box, {"a point", {200, 1000}, {100, 100}});
-}
-
-TEST(Letterbox, ZeroSizedWindowDoesNotDivideByZero) {
-    Letterbox box({1024, 768}, {0, 0});
-    Vec2 w = box.windowToWorld({10, 10});
-    EXPECT_FLOAT_EQ(w.x, 10);
-    EXPECT_FLOAT_EQ(w.y, 758);
+TEST_F(Letterbox, ShotKeepsTheFrameSizeAfterAResize) {
+    auto r = frameIn(1024, 768, 1280, 720);
+    ASSERT_NE(r, nullptr);
+    r->beginFrame({10, 20, 30, 255});
+    r->endFrame();
+    Image* frame = r->readFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getWidth(), 1024);
+    EXPECT_EQ(frame->getHeight(), 768);
+    EXPECT_TRUE(engine::testing::near(frame->getPixel(0, 0), {10, 20, 30, 255}));
 }
 
 }  // namespace

@@ -46,12 +46,14 @@ class ScriptRunnerTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        Director::getInstance()->getEventDispatcher()->cancelAllTouches();
         target = std::make_unique<SteppedTarget>(clock);
         runner = std::make_unique<ScriptRunner>(*target, out);
         AssetLog::getInstance().clear();
         HostCallLog::getInstance().clear();
     }
     void TearDown() override {
+        Director::getInstance()->getEventDispatcher()->cancelAllTouches();
         AssetLog::getInstance().clear();
         HostCallLog::getInstance().clear();
         EngineFixture::TearDown();
