@@ -110,15 +110,8 @@ bool Application::open(std::string& reason) {
     }
 
     Director* d = Director::getInstance();
-    // Touches land through the renderer's own letterbox, so they follow a resize.
-    _input = std::make_unique<SdlInput>(
-        *d->getEventDispatcher(),
-        [this](float x, float y) { return _renderer->windowToWorld(static_cast<int>(x), static_cast<int>(y)); },
-        [this] {
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(_window, &ww, &wh);
-            return Size(static_cast<float>(ww), static_cast<float>(wh));
-        });
+    // Touches come back through the renderer's letterbox, so they follow a resize.
+    _input = std::make_unique<SdlInput>(*d->getEventDispatcher(), *_renderer);
     d->setWinSize(_frame);
     d->setRenderer(_renderer.get());
     if (_options.usesVirtualTime()) {
@@ -155,6 +148,7 @@ void Application::close() {
         AutoreleasePool::getInstance().drain();
         TextureCache::getInstance().removeAllTextures();
         if (d->getRenderer() == _renderer.get()) d->setRenderer(nullptr);
+        _input.reset();
         _renderer.reset();
         AudioEngine::setInstance(nullptr);
     }

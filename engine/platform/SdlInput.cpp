@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace engine {
 
@@ -12,8 +13,30 @@ bool isBackKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_BACKSPACE |
 
 }  // namespace
 
-SdlInput::SdlInput(EventDispatcher& events, ToWorld toWorld, WindowSize windowSize)
-    : _events(events), _toWorld(std::move(toWorld)), _windowSize(std::move(windowSize)) {}
+SdlInput::SdlInput(EventDispatcher& events, ToWorld toWorld, EventSpace space)
+    : _events(events), _toWorld(std::move(toWorld)), _space(std::move(space)) {}
+
+SdlInput::SdlInput(EventDispatcher& events, const SdlRenderer& renderer) : _events(events) {
+    const SdlRenderer* r = &renderer;
+    auto logicalSize = [r] {
+        int w = 0, h = 0;
+        SDL_RenderGetLogicalSize(r->getSdlRenderer(), &w, &h);
+        return Size(static_cast<float>(w), static_cast<float>(h));
+    };
+    _toWorld = [r, logicalSize](float x, float y) {
+        Size frame = logicalSize();
+        // Already in frame pixels when SDL letterboxes; raw window pixels if not.
+        if (frame.height > 0) return Vec2(x, frame.height - y);
+        return r->windowToWorld(static_cast<int>(x), static_cast<int>(y));
+    };
+    _space = [r, logicalSize] {
+        Size frame = logicalSize();
+        if (frame.width > 0) return frame;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(SDL_RenderGetWindow(r->getSdlRenderer()), &w, &h);
+        return Size(static_cast<float>(w), static_cast<float>(h));
+    };
+}
 
 // Masked so that adding one can never overflow an int.
 int SdlInput::touchIdForFinger(long long fingerId) { return static_cast<int>(fingerId & 0x3fffffff) + 1; }
@@ -50,8 +73,8 @@ SdlInput::Verdict SdlInput::handle(const SDL_Event& e, bool deliverInput) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            // Fingers come in 0..1 across the window.
-            Size win = _windowSize();
+            // Fingers come in 0..1 across the event space.
+            Size win = _space();
             Vec2 p = _toWorld(e.tfinger.x * win.width, e.tfinger.y * win.height);
             int id = touchIdForFinger(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN && !_events.isTouchDown(id)) _events.touchBegan(id, p);

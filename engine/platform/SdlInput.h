@@ -12,15 +12,21 @@ union SDL_Event;
 namespace engine {
 
 class EventDispatcher;
+class SdlRenderer;
 
 class SdlInput {
 public:
     enum class Verdict { None, Quit, Background, Foreground, ToggleFullscreen };
-    // Window pixel (y down) to world point; for fingers also the window's size.
+    // A mouse event's point (y down) to a world point.
     using ToWorld = std::function<Vec2(float x, float y)>;
-    using WindowSize = std::function<Size()>;
+    // The size that fingers' 0..1 positions span, in the mouse's units.
+    using EventSpace = std::function<Size()>;
 
-    SdlInput(EventDispatcher& events, ToWorld toWorld, WindowSize windowSize);
+    SdlInput(EventDispatcher& events, ToWorld toWorld, EventSpace space);
+    // Events aimed at the renderer's window. SDL's renderer rescales mouse
+    // and finger events into its letterboxed frame itself, so mapping them
+    // through windowToWorld as well would letterbox them twice.
+    SdlInput(EventDispatcher& events, const SdlRenderer& renderer);
     // With deliverInput false only the verdicts count (scripted runs play
     // nothing but the script).
     Verdict handle(const SDL_Event& e, bool deliverInput);
@@ -30,7 +36,7 @@ public:
 private:
     EventDispatcher& _events;
     ToWorld _toWorld;
-    WindowSize _windowSize;
+    EventSpace _space;
 };
 
 }  // namespace engine

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "RenderFixture.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
 
 using namespace engine;
@@ -80,6 +84,46 @@ TEST_F(Letterbox, ShotKeepsTheFrameSizeAfterAResize) {
     EXPECT_EQ(frame->getWidth(), 1024);
     EXPECT_EQ(frame->getHeight(), 768);
     EXPECT_TRUE(engine::testing::near(frame->getPixel(0, 0), {10, 20, 30, 255}));
+}
+
+// Raw window clicks go through SDL's own queue, which rescales them for the
+// renderer, and must still land on the right world points.
+TEST_F(Letterbox, ClicksInTheResizedWindowLandOnTheFrame) {
+    auto r = frameIn(1024, 768, 1280, 720);
+    ASSERT_NE(r, nullptr);
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    events->cancelAllTouches();
+    std::vector<Vec2> began;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        began.push_back(t->getLocation());
+        return true;
+    };
+    events->addEventListenerWithFixedPriority(l, 1);
+    SdlInput input(*events, *r);
+    const Uint32 windowId = SDL_GetWindowID(window);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (const Mapping& m : {Mapping{"centre", 640, 360, {512, 384}}, Mapping{"top-left corner", 160, 0, {0, 768}},
+                             Mapping{"near the bottom-right corner", 1119, 719, {1023, 1}}}) {
+        began.clear();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = windowId;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = m.x;
+            e.button.y = m.y;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        for (SDL_Event e; SDL_PollEvent(&e);) input.handle(e, true);
+        ASSERT_EQ(began.size(), 1u) << m.where;
+        // SDL hands back whole frame pixels, so allow one pixel.
+        EXPECT_NEAR(began[0].x, m.world.x, 1.01) << m.where;
+        EXPECT_NEAR(began[0].y, m.world.y, 1.01) << m.where;
+    }
+    events->removeEventListener(l);
 }
 
 }  // namespace
