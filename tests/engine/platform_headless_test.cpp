@@ -1,4 +1,5 @@
 // The whole program headless: a script taps a node and photographs the frame.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -47,12 +48,22 @@ public:
         };
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, button);
         Director::getInstance()->runWithScene(scene);
+        for (auto& [at, e] : toPost) postLater(at, e);
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void applicationDidEnterBackground() override { lifecycle.push_back("background"); }
+    void applicationWillEnterForeground() override { lifecycle.push_back("foreground"); }
+
+    // SDL events to post at given times of game time, as if the desktop sent them.
+    void postLater(float seconds, SDL_Event e) {
+        Director::getInstance()->getRunningScene()->scheduleOnce(
+            [e](float) mutable { SDL_PushEvent(&e); }, seconds, "post" + std::to_string(posts++));
+    }
+    std::vector<std::pair<float, SDL_Event>> toPost;
+    int posts = 0;
 
     int launches = 0;
+    std::vector<std::string> lifecycle;
     std::vector<Vec2> hits;
     unsigned long long frameOfHit = 0;
 };
@@ -155,6 +166,38 @@ TEST_F(Headless, BadLineFailsBeforeAnythingRuns) {
     std::string path = (dir / "play.txt").string();
     EXPECT_EQ(play("tap-node menu/start\nwiat 1\n"), 1);
     EXPECT_NE(errors.find(path + ":2: unknown command 'wiat'"), std::string::npos) << errors;
+    EXPECT_TRUE(game.hits.empty());
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+TEST_F(Headless, MinimiseAndRestoreReachTheGameOnceEach) {
+    game.toPost = {{0.1f, windowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+                   {0.2f, windowEvent(SDL_WINDOWEVENT_MINIMIZED)},  // already away: no second call
+                   {0.3f, windowEvent(SDL_WINDOWEVENT_RESTORED)},
+                   {0.4f, windowEvent(SDL_WINDOWEVENT_RESTORED)}};
+    SDL_Event away{}, back{};
+    away.type = SDL_APP_WILLENTERBACKGROUND;
+    back.type = SDL_APP_DIDENTERFOREGROUND;
+    game.toPost.push_back({0.5f, away});
+    game.toPost.push_back({0.6f, back});
+    EXPECT_EQ(play("wait 1\n"), 0) << errors;
+    EXPECT_EQ(game.lifecycle, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
+}
+
+TEST_F(Headless, ClosingTheProgramStopsTheScript) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    game.toPost = {{0.2f, quit}};
+    unsigned long long before = Director::getInstance()->getTotalFrames();
+    EXPECT_EQ(play("wait 10\ntap-node menu/start\n"), 1);
+    EXPECT_NE(errors.find("play.txt:1: interrupted"), std::string::npos) << errors;
+    EXPECT_LT(Director::getInstance()->getTotalFrames() - before, 20u);
     EXPECT_TRUE(game.hits.empty());
 }
 
