@@ -1,7 +1,7 @@
 #include "app/LoadingView.h"
 
 #include "app/ScreenManager.h"
-#include "engine/render/GridActions.h"
+#include "engine/render/FadeOutTRTiles.h"
 #include "engine/render/Sprite.h"
 
 void LoadingView::onEnter() {

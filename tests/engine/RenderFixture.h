@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Node.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -17,8 +18,10 @@
 namespace engine::testing {
 
 class RenderFixture : public ::testing::Test {
-protected:
+public:
     static constexpr int kW = 128, kH = 96;
+
+protected:
 
     void SetUp() override {
         window = sharedWindow();
