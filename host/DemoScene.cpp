@@ -4,7 +4,10 @@
 #include <cmath>
 #include <random>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/engine.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Label.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -52,6 +55,7 @@ bool DemoScene::init() {
     setName("demo");
     const Size& win = Director::getInstance()->getWinSize();
     _fit = std::min(win.width / kLayoutW, win.height / kLayoutH);
+    _fill = std::max(win.width / kLayoutW, win.height / kLayoutH);
 
     addBackdrop();
     _animals = Node::create();
@@ -76,6 +80,7 @@ bool DemoScene::init() {
         Sequence::create(DelayTime::create(2.2f), JumpBy::create(0.7f, Vec2::ZERO, 26 * _fit, 2))));
 
     letItSnow();
+    addHint();
 
     auto* touch = EventListenerTouchOneByOne::create();
     touch->onTouchBegan = [this](Touch* t, Event*) {
@@ -101,7 +106,7 @@ void DemoScene::addBackdrop() {
     bg->setName("backdrop");
     bg->setPosition(win.width * 0.5f, win.height * 0.5f);
     // Fill the frame; the edges may be cut, never left bare.
-    bg->setScale(std::max(win.width / bg->getContentSize().width, win.height / bg->getContentSize().height));
+    bg->setScale(_fill * kLayoutW / bg->getContentSize().width, _fill * kLayoutH / bg->getContentSize().height);
     addChild(bg, 0);
 }
 
@@ -111,7 +116,11 @@ Node* DemoScene::addAnimal(const std::string& name, const std::string& pic, cons
     // breathes or sways: three nodes, so no motion undoes another.
     Node* holder = Node::create();
     holder->setName(name);
-    holder->setPosition(place(feet.x, feet.y));
+    // Across, the animals keep to the fitted layout; up and down they follow
+    // the backdrop's snow, which fills the frame and so may sit lower or higher.
+    const Size& win = Director::getInstance()->getWinSize();
+    float onSnow = win.height * 0.5f + (feet.y - kLayoutH * 0.5f) * _fill;
+    holder->setPosition(place(feet.x, feet.y).x, std::max(onSnow, feet.y * _fit * 0.4f));
     Node* hopper = Node::create();
     hopper->setName("hopper");
     holder->addChild(hopper);
@@ -191,9 +200,37 @@ Node* DemoScene::animalAt(const Vec2& world) const {
 
 Node* DemoScene::bodyOf(Node* animal) { return animal->getChildByName("hopper")->getChildByName("body"); }
 
+void DemoScene::addHint() {
+    const Size& win = Director::getInstance()->getWinSize();
+    Label* hint = Label::create("Tap an animal!", 56 * _fit);
+    if (!hint) return;  // no font: the corner plays on without words
+    hint->setName("hint");
+    hint->setTextColor({0xFF, 0xFF, 0xFF, 255});
+    hint->enableOutline({0x4B, 0x2E, 0x39, 255}, std::max(2, static_cast<int>(5 * _fit)));
+    hint->setAnchorPoint({0.5f, 0.5f});
+    hint->setPosition(win.width * 0.5f, place(0, 668).y);
+    addChild(hint, 3);
+    hint->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(ScaleTo::create(0.9f, 1.06f)),
+                                                           EaseSineInOut::create(ScaleTo::create(0.9f, 1.0f)))));
+}
+
+void DemoScene::cheer(Node* animal) {
+    Node* body = bodyOf(animal);
+    const Size& s = body->getContentSize();
+    // Stars burst from just above the head.
+    Vec2 top = body->convertToWorldSpace({s.width * 0.5f, s.height * 0.9f});
+    if (ParticleSystem* stars = ParticleSystem::create("particle/demo/stars.plist")) {
+        stars->setPosition(top);
+        stars->setScale(_fit);
+        addChild(stars, 4);
+    }
+    AudioEngine::getInstance()->playEffect("sound/click_btn.mp3");
+}
+
 void DemoScene::hop(Node* animal) {
     Node* hopper = animal->getChildByName("hopper");
     if (hopper->getActionByTag(kHopTag)) return;
+    cheer(animal);
     // Squash, leap, land with a little squash again.
     Action* a = hopper->runAction(Sequence::create(
         ScaleTo::create(0.08f, 1.12f, 0.88f), ScaleTo::create(0.08f, 1, 1),

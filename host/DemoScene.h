@@ -1,7 +1,7 @@
 #pragma once
 // A small arctic corner shown until the game's own start-up takes over: a
 // polar bear, a waddling penguin and a fox in falling snow. Tap an animal and
-// it hops.
+// it hops in a burst of stars.
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -34,7 +34,12 @@ private:
     void addBackdrop();
     void startWaddling(engine::Node* penguin);
     void letItSnow();
+    // The words at the top.
+    void addHint();
+    // Stars and a sound for a tapped animal.
+    void cheer(engine::Node* animal);
 
-    float _fit = 1;  // layout scale that fits the frame
+    float _fit = 1;   // layout scale that fits the frame
+    float _fill = 1;  // layout scale that fills it
     engine::Node* _animals = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/base/Node.h"
 #include "engine/platform/NodePath.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Label.h"
 
 namespace engine {
 
@@ -18,6 +19,10 @@ std::map<std::string, SceneDump::Describer>& describers() {
          [](const Node* n, nlohmann::json& j) {
              const auto* s = dynamic_cast<const Sprite*>(n);
              if (s && !s->getPicturePath().empty()) j["picture"] = s->getPicturePath();
+         }},
+        {"label",
+         [](const Node* n, nlohmann::json& j) {
+             if (const auto* l = dynamic_cast<const Label*>(n)) j["text"] = l->getString();
          }},
     };
     return all;
