@@ -2,6 +2,10 @@
 
 #include "EngineFixture.h"
 #include "engine/platform/SceneDump.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Label.h"
 
 using namespace engine;
 using enginetest::EngineFixture;
@@ -107,6 +111,31 @@ TEST_F(SceneDumpTest, DescribersAddWhatTheirKindKnows) {
 
     SceneDump::removeDescriber("test-sign");
     EXPECT_FALSE(SceneDump::describe(pen).contains("text"));
+}
+
+TEST_F(SceneDumpTest, SpritesGiveTheirPictureAndLabelsTheirText) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string oldRoot = files.getAssetRoot();
+    files.setAssetRoot(MENAGERIE_TEST_ASSETS);
+    Sprite* penguin = Sprite::create("demo/penguin.png");
+    ASSERT_NE(penguin, nullptr);
+    scene->addChild(penguin);
+    Image* flat = Image::create(4, 4);
+    scene->addChild(Sprite::createWithTexture(Texture2D::createWithImage(flat)));
+    Label* hello = Label::create("Hello, zoo!", 24);
+    ASSERT_NE(hello, nullptr);
+    scene->addChild(hello);
+    files.setAssetRoot(oldRoot);
+
+    json j = SceneDump::describe(scene);
+    ASSERT_EQ(j["children"].size(), 3u);
+    EXPECT_EQ(j["children"][0]["class"], "Sprite");
+    EXPECT_EQ(j["children"][0]["picture"], "demo/penguin.png");
+    EXPECT_FALSE(j["children"][0].contains("text"));
+    EXPECT_FALSE(j["children"][1].contains("picture"));  // made in code: no picture name
+    EXPECT_EQ(j["children"][2]["class"], "Label");
+    EXPECT_EQ(j["children"][2]["text"], "Hello, zoo!");
+    EXPECT_FALSE(j["children"][2].contains("picture"));
 }
 
 TEST(SceneDumpNoScene, IsNullWithoutARunningScene) {
