@@ -2,6 +2,7 @@
 // The whole engine layer in one include.
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AssetLog.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The cover shown while one scene is swapped for the next. It swallows every
 // touch that reaches the views, and tiles away at the end.
+#include "engine/engine.h"
 #include "engine/render/NodeGrid.h"
 
 using namespace engine;

@@ -32,7 +32,7 @@ void BaseView::registerTouchListener() {
     // The dispatcher drops it when the view is cleaned up; re-entering keeps it.
     if (_touchListener && _touchListener->isRegistered()) return;
     _touchListener = makeTouchListener();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
 }
 
 bool BaseView::isHittable(Node* node) {
@@ -103,11 +103,11 @@ void BaseView::removeSUINode(Node* panel, ADD_UI_TYPE, const std::function<void(
 void UIView::registerTouchListener() {
     if (_touchListener && _touchListener->isRegistered()) return;
     _touchListener = makeTouchListener();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_touchListener, -4);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_touchListener.get(), -4);
 }
 
 void UIView::onExit() {
-    if (_touchListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-    _touchListener = nullptr;
+    if (_touchListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
+    _touchListener = RefPtr<EventListenerTouchOneByOne>();
     BaseView::onExit();
 }

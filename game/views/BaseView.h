@@ -46,7 +46,7 @@ public:
 protected:
     virtual void registerTouchListener();
     EventListenerTouchOneByOne* makeTouchListener();
-    EventListenerTouchOneByOne* _touchListener = nullptr;  // not owned
+    RefPtr<EventListenerTouchOneByOne> _touchListener;
 
 private:
     Node* _clickNode = nullptr;

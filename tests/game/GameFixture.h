@@ -3,7 +3,9 @@
 // installed assets: launched fresh for every test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,12 @@
 #include "app/MiniGameLayer.h"
 #include "app/ScreenManager.h"
 #include "app/UiLayer.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
+#include "fx/SoundManager.h"
+#include "state/CoinManager.h"
+#include "state/MapManager.h"
 #include "platform/SDKManager.h"
 #include "state/DataManager.h"
 
@@ -58,11 +64,27 @@ protected:
         }
         DataManager::getInstance()->reset();
         SDKManager::getInstance()->reset();
+        SoundManager::getInstance()->reset();
+        CoinManager::getInstance()->setCoinNum(0);
+        MapManager::getInstance()->reset();
+        auto recorder = std::make_unique<RecordingAudio>();
+        audio = recorder.get();
+        AudioEngine::setInstance(std::move(recorder));
+        storeDir = std::filesystem::temp_directory_path() /
+                   ("menagerie-game-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(storeDir);
+        KeyValueStore::getInstance().setDirectory(storeDir);
         installSilentHost();
         HostMethods::getInstance().clearLog();
-        if (launch()) AppDelegate().applicationDidFinishLaunching();
+        if (launch()) {
+            AppDelegate().applicationDidFinishLaunching();
+        } else {
+            for (const char* sp : {"common", "sound", "particle"}) FileUtils::getInstance().addSearchPath(sp);
+        }
     }
     void TearDown() override {
+        std::filesystem::remove_all(storeDir);
         Director::getInstance()->reset();
         Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     }
@@ -87,7 +109,22 @@ protected:
     Node* mainView() const { return MainLayer::getInstance()->getUINode(); }
     std::string mainViewClass() const { return mainView() ? mainView()->getClassName() : ""; }
 
+    // What the game asked the (silent) audio player for, by operation.
+    std::vector<RecordingAudio::Entry> audioOps(RecordingAudio::Op op) const {
+        std::vector<RecordingAudio::Entry> out;
+        for (const auto& e : audio->log())
+            if (e.op == op) out.push_back(e);
+        return out;
+    }
+    std::vector<std::string> effectsPlayed() const {
+        std::vector<std::string> out;
+        for (const auto& e : audioOps(RecordingAudio::Op::PlayEffect)) out.push_back(e.path);
+        return out;
+    }
+
     std::shared_ptr<VirtualClock> clock;
+    RecordingAudio* audio = nullptr;
+    std::filesystem::path storeDir;
 };
 
 }  // namespace gametest

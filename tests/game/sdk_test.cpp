@@ -70,6 +70,7 @@ TEST_F(Banner, HeightTextIsReadForItsLeadingDigits) {
 TEST_F(Banner, MissingHostMethodIsSkipped) {
     HostMethods::getInstance().removeMethod("getBannerHeight", "()Ljava/lang/String;");
     HostMethods::getInstance().removeMethod("showExit", "()V");
+    sdk()->showBanner();
     MainLayer::getInstance()->setPositionY(12);
     sdk()->onBannerSuccess();
     EXPECT_EQ(MainLayer::getInstance()->getPositionY(), 12) << "keeps its place";
