@@ -10,7 +10,7 @@ using json = nlohmann::json;
 
 namespace {
 
-enum class Type { String, Int, Number, Bool, Vec2, Size, Scale, Color, Opacity, Percent, Positive, Outline, Children };
+enum class Type { String, Int, Number, Bool, Vec2, Size, Scale, Color, Opacity, Percent, Positive, Outline, Align, Children };
 
 struct KeySpec {
     const char* key;
@@ -42,7 +42,9 @@ const std::map<std::string, std::vector<KeySpec>>& kindKeys() {
          {{"text", Type::String, true},
           {"font", Type::String, false, true, Ref::Font},
           {"fontSize", Type::Positive},
-          {"outline", Type::Outline}}},
+          {"outline", Type::Outline},
+          {"align", Type::Align},
+          {"wrapWidth", Type::Positive}}},
         {"progress", {{"picture", Type::String, true, true, Ref::Picture}, {"percent", Type::Percent}}},
         {"particle", {{"file", Type::String, true, true, Ref::Particle}}},
         {"layout", {{"file", Type::String, true, true, Ref::Layout}}},
@@ -105,6 +107,9 @@ std::string typeError(Type t, const json& v) {
             return "needs a \"width\" above 0";
         return "";
     }
+    case Type::Align:
+        return v.is_string() && (v == "left" || v == "center" || v == "right") ? ""
+                                                                              : "must be \"left\", \"center\" or \"right\"";
     case Type::Children: return v.is_array() ? "" : "must be a list of nodes";
     }
     return "";
