@@ -10,6 +10,8 @@
 #include "engine/base/Node.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
+#include "engine/fx/MotionStreak.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"

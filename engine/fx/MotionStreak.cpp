@@ -81,9 +81,10 @@ void MotionStreak::draw(Renderer* r, const AffineTransform& world, uint8_t opaci
         // Fades with age, and the tail end always reaches zero.
         float life = i == 0 ? 0.0f : std::clamp(1.0f - _points[i].age / _fadeTime, 0.0f, 1.0f);
         Color4B c(color.r, color.g, color.b, static_cast<uint8_t>(opacity * life + 0.5f));
-        float v = 1.0f - static_cast<float>(i) / static_cast<float>(n - 1);  // 0 at the head
-        _vertices[i * 2] = Vertex{a.x, a.y, c, 0, v};
-        _vertices[i * 2 + 1] = Vertex{b.x, b.y, c, 1, v};
+        // Across the stroke the picture's middle row, so a round soft blob
+        // gives a ribbon with soft edges and no pinched ends.
+        _vertices[i * 2] = Vertex{a.x, a.y, c, 0, 0.5f};
+        _vertices[i * 2 + 1] = Vertex{b.x, b.y, c, 1, 0.5f};
         if (i + 1 < n) {
             int k = static_cast<int>(i * 2);
             _indices.insert(_indices.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});

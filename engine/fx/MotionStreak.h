@@ -1,7 +1,8 @@
 #pragma once
 // A ribbon that trails behind the node as it moves: a point is laid down each
 // time the node has gone minSeg from the last one, and every point fades out
-// over fadeTime. The game moves the streak node itself.
+// over fadeTime. The game moves the streak node itself. The picture's middle
+// row is stretched across the stroke.
 #include <string>
 #include <vector>
 

@@ -75,8 +75,10 @@ bool ParticleSystem::init(const std::string& descriptionFile) {
     }
     if (!init(d, tex)) return false;
     _file = descriptionFile;
-    // Loaded effects are dropped into the world and left to play out there.
+    // Loaded effects are dropped into the world and left to play out there;
+    // a one-shot tidies itself away unless its file says otherwise.
     _positionType = PositionType::Free;
+    _autoRemove = plist->getInt("autoRemoveOnFinish", d.duration >= 0 ? 1 : 0) != 0;
     return true;
 }
 

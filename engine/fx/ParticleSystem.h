@@ -21,7 +21,8 @@ public:
     enum class PositionType { Free, Relative };
 
     // Null (and one asset failure) when the file or its texture is missing or
-    // unreadable. Loaded systems use PositionType::Free.
+    // unreadable. Loaded systems use PositionType::Free, and finite ones
+    // remove themselves when done (the file may say otherwise).
     static ParticleSystem* create(const std::string& descriptionFile);
     // tex may be null: the particles are then plain coloured squares.
     static ParticleSystem* createWithDescription(const ParticleDescription& d, Texture2D* tex = nullptr);

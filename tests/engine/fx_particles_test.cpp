@@ -250,6 +250,31 @@ TEST_F(Particles, RadiusModeCirclesAtTheExpectedRadius) {
     }
 }
 
+TEST_F(Particles, RadiusModeReachesTheInnerCircleWhateverTheLife) {
+    ParticleDescription d = stillDescription();
+    d.mode = ParticleDescription::Mode::Radius;
+    d.emissionRate = 60;
+    d.life = 1;
+    d.lifeVar = 0.5f;
+    d.angleVar = 180;
+    d.startRadius = 100;
+    d.endRadius = 20;
+    ParticleSystem* ps = add(d);
+    int dying = 0;
+    for (int f = 0; f < 120; ++f) {
+        frames(1);
+        for (const auto& p : ps->getParticles()) {
+            float r = p.pos.length();
+            ASSERT_GE(r, 20 - 0.05f) << "never inside the inner circle";
+            if (p.timeToLive < 1.0f / 60) {
+                ++dying;
+                EXPECT_NEAR(r, 20, 3) << "on the inner circle when it dies (within a frame of travel)";
+            }
+        }
+    }
+    EXPECT_GT(dying, 10);
+}
+
 TEST_F(Particles, RadiusModeTurnsCounterClockwise) {
     ParticleDescription d = stillDescription();
     d.mode = ParticleDescription::Mode::Radius;
@@ -288,6 +313,44 @@ TEST_F(Particles, GravityModeSpeedAngleAndGravity) {
     Vec2 f = falling->getParticles()[0].pos;
     EXPECT_NEAR(f.y, -50, 1.5f) << "half g t squared, within the step error";
     EXPECT_LT(f.y, -49);
+}
+
+TEST_F(Particles, RadialPushesOutAndTangentialTurnsCounterClockwise) {
+    struct Case {
+        float radial, tangential;
+        float minX, maxX;  // after a second, moving off along +x at 50 px/s
+        int ySign;
+    };
+    const Case cases[] = {
+        {0, 0, 49.9f, 50.1f, 0},
+        {100, 0, 90, 110, 0},    // pushed away: x + about half of 100 t squared
+        {-100, 0, -10, 10, 0},   // pulled back towards the emitter
+        {0, 100, 10, 50, 1},     // bent up, to the left of travel
+        {0, -100, 10, 50, -1},
+    };
+    for (const Case& c : cases) {
+        ParticleDescription d = stillDescription();
+        d.maxParticles = 1;
+        d.emissionRate = 60;
+        d.angle = 0;
+        d.speed = 50;
+        d.radialAccel = c.radial;
+        d.tangentialAccel = c.tangential;
+        ParticleSystem* ps = add(d);
+        frames(61);
+        ASSERT_EQ(ps->getParticleCount(), 1);
+        Vec2 p = ps->getParticles()[0].pos;
+        EXPECT_GT(p.x, c.minX) << c.radial << " " << c.tangential;
+        EXPECT_LT(p.x, c.maxX) << c.radial << " " << c.tangential;
+        if (c.ySign == 0) {
+            EXPECT_NEAR(p.y, 0, 1e-3);
+        } else if (c.ySign > 0) {
+            EXPECT_GT(p.y, 10);
+        } else {
+            EXPECT_LT(p.y, -10);
+        }
+        ps->removeFromParent();
+    }
 }
 
 TEST_F(Particles, HalfwayThroughLifeEveryPropertyIsHalfway) {

@@ -216,6 +216,26 @@ TEST_F(ParticleFiles, LoadedSystemsAreFreeAndCodeMadeOnesRelative) {
     EXPECT_EQ(made->getPositionType(), ParticleSystem::PositionType::Relative);
 }
 
+TEST_F(ParticleFiles, OneShotFilesTidyThemselvesAwayUnlessTheySayNot) {
+    struct Case {
+        const char* body;
+        bool autoRemove;
+    };
+    const Case cases[] = {
+        {"<key>duration</key><real>0.5</real>", true},
+        {"<key>duration</key><real>-1</real>", false},
+        {"<key>duration</key><real>0.5</real><key>autoRemoveOnFinish</key><false/>", false},
+        {"<key>duration</key><real>-1</real><key>autoRemoveOnFinish</key><integer>1</integer>", true},
+    };
+    for (const Case& c : cases) {
+        writeFile("one.plist", plist(c.body));
+        ParticleSystem* ps = ParticleSystem::create("one.plist");
+        ASSERT_NE(ps, nullptr);
+        EXPECT_EQ(ps->isAutoRemoveOnFinish(), c.autoRemove) << c.body;
+        EXPECT_FALSE(ParticleSystem::createWithDescription(ParticleDescription{})->isAutoRemoveOnFinish());
+    }
+}
+
 TEST_F(ParticleFiles, TextureFromAssetRootThenFromTheDescriptionsFolder) {
     writePicture("tex/dot.png");
     writePicture("fx/deep/own.png");
