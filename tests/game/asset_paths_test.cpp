@@ -28,6 +28,7 @@ struct Family {
 const Family kFamilies[] = {
     {"ert_ditu/jiao", ".mp3", 1, 3},                           // the keeper's calls on the home screen
     {"particle/wancheng/particle_wancheng", ".plist", 1, 3},  // finishing sparkle
+    {"ert_5/ert_sy/ert_xf", ".png", 1, 6},                     // the arctic foods
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:
