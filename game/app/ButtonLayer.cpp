@@ -65,6 +65,9 @@ bool ButtonLayer::init() {
     _mainMenu->setPosition(_homePosition);
 
     if ((_moreGames = MoreGamesBtnView::create())) addChild(_moreGames);
+    // Closed from the first frame: nothing of the fan may take a tap before
+    // its closing animation has run.
+    for (MenuItemImage* i : {_setOff, _home, _musicOn, _musicOff, _save, _common}) i->setVisible(false);
     onSetOff(nullptr);
     if (SoundManager::getInstance()->getSoundFlag()) onMusicOn(nullptr);
     else onMusicOff(nullptr);
