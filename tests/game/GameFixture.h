@@ -54,14 +54,20 @@ protected:
         d->setWinSize(winSize());
         FileUtils::getInstance().setAssetRoot(MENAGERIE_ASSET_DIR);
         FileUtils::getInstance().resetSearchPaths();
-        AssetLog::getInstance().clear();
+        for (const char* sp : {"common", "sound", "particle"}) FileUtils::getInstance().addSearchPath(sp);
+        // The HUD builds its buttons once for the run; the other layers start empty.
+        for (Node* layer : std::vector<Node*>{MainLayer::getInstance(), UiLayer::getInstance(),
+                                              EffectLayer::getInstance(), MiniGameLayer::getInstance()})
+            layer->removeAllChildren();
         for (Node* layer : std::vector<Node*>{MainLayer::getInstance(), ButtonLayer::getInstance(),
                                               UiLayer::getInstance(), EffectLayer::getInstance(),
                                               MiniGameLayer::getInstance()}) {
-            layer->removeAllChildren();
             layer->setVisible(true);
             layer->setPosition(0, 0);
         }
+        // The layers are built once a process; what they load is checked by
+        // their own tests, so every test starts with a clean asset log.
+        AssetLog::getInstance().clear();
         DataManager::getInstance()->reset();
         SDKManager::getInstance()->reset();
         SoundManager::getInstance()->reset();
@@ -78,9 +84,8 @@ protected:
         installSilentHost();
         HostMethods::getInstance().clearLog();
         if (launch()) {
+            FileUtils::getInstance().resetSearchPaths();  // the game adds its own
             AppDelegate().applicationDidFinishLaunching();
-        } else {
-            for (const char* sp : {"common", "sound", "particle"}) FileUtils::getInstance().addSearchPath(sp);
         }
     }
     void TearDown() override {
