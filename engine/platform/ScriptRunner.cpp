@@ -43,28 +43,33 @@ bool ScriptRunner::frames(long n, std::string& reason) {
 }
 
 bool ScriptRunner::touch(Kind kind, const Vec2& p, std::string& reason) {
+    // The script's finger, not the dispatcher's touch: the game may cancel a
+    // touch (a scene change does) and the finger is still on the glass.
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    bool down = events->isTouchDown(kTouchId);
     if (kind == Kind::Down || kind == Kind::Tap) {
-        if (down) {
+        if (_fingerDown) {
             reason = "the finger is already down; lift it with up first";
             return false;
         }
         events->touchBegan(kTouchId, p);
+        _fingerDown = true;
         if (kind == Kind::Tap) {
             if (!frames(1, reason)) return false;
-            if (events->isTouchDown(kTouchId)) events->touchEnded(kTouchId, p);
+            events->touchEnded(kTouchId, p);
+            _fingerDown = false;
         }
         return true;
     }
-    if (!down) {
+    if (!_fingerDown) {
         reason = "the finger is not down; press it with down first";
         return false;
     }
-    if (kind == Kind::Move)
+    if (kind == Kind::Move) {
         events->touchMoved(kTouchId, p);
-    else
+    } else {
         events->touchEnded(kTouchId, p);
+        _fingerDown = false;
+    }
     return true;
 }
 
@@ -89,16 +94,12 @@ bool ScriptRunner::dragNode(const ScriptCommand& c, std::string& reason) {
     if (!touch(Kind::Down, from, reason)) return false;
     // One small step a frame, so the game sees a finger sliding, not jumping.
     long steps = std::max(1L, ScriptParser::framesFor(c.seconds));
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     for (long i = 1; i <= steps; ++i) {
         if (!frames(1, reason)) return false;
-        // The drag may have ended the touch itself (a cancel); stop quietly.
-        if (!events->isTouchDown(kTouchId)) return true;
         float t = static_cast<float>(i) / static_cast<float>(steps);
-        events->touchMoved(kTouchId, from + (c.point - from) * t);
+        touch(Kind::Move, from + (c.point - from) * t, reason);
     }
-    events->touchEnded(kTouchId, c.point);
-    return true;
+    return touch(Kind::Up, c.point, reason);
 }
 
 bool ScriptRunner::writeText(const std::string& path, const std::string& text, std::string& reason) {

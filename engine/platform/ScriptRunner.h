@@ -24,6 +24,7 @@ public:
     // Runs until the end, a quit or the first failure (reported with its line).
     bool run(const std::vector<ScriptCommand>& commands, ScriptError& error);
     bool quitRequested() const { return _quit; }
+    bool isFingerDown() const { return _fingerDown; }
     unsigned long long framesRun() const { return _frames; }
 
 private:
@@ -37,6 +38,7 @@ private:
     ScriptTarget& _target;
     std::ostream& _out;
     bool _quit = false;
+    bool _fingerDown = false;
     unsigned long long _frames = 0;
 };
 

@@ -126,9 +126,21 @@ TEST_F(ScriptRunnerTest, DownMoveUpFollowTheFinger) {
 
 TEST_F(ScriptRunnerTest, FingerMistakesFailWithTheLine) {
     EXPECT_EQ(play("down 1 1\nwait 1\ndown 2 2"), "3: the finger is already down; lift it with up first (at (2, 2))");
-    Director::getInstance()->getEventDispatcher()->touchEnded(0, {2, 2});
+    EXPECT_EQ(play("tap 5 5"), "1: the finger is already down; lift it with up first (at (5, 5))");
+    EXPECT_EQ(play("up 2 2"), "");
+    EXPECT_FALSE(runner->isFingerDown());
     EXPECT_EQ(play("move 1 1"), "1: the finger is not down; press it with down first (at (1, 1))");
     EXPECT_EQ(play("up 1 1"), "1: the finger is not down; press it with down first (at (1, 1))");
+}
+
+TEST_F(ScriptRunnerTest, FingerStaysDownWhenTheGameCancelsItsTouch) {
+    button("pad", {0, 0, 200, 200});
+    // Halfway through, the game drops every touch, as a scene change does.
+    scene->scheduleOnce([](float) { Director::getInstance()->getEventDispatcher()->cancelAllTouches(); }, 0.05f,
+                        "drop");
+    EXPECT_EQ(play("down 10 10\nwait 0.1\nmove 20 20\nup 20 20\ndown 30 30\nup 30 30"), "");
+    EXPECT_EQ(log, (std::vector<std::string>{"pad began 10,10 @0", "pad began 30,30 @6", "pad ended 30,30 @6"}));
+    EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isTouchDown(ScriptRunner::kTouchId));
 }
 
 TEST_F(ScriptRunnerTest, TapNodeHitsTheCentreOfTheTopMostVisibleMatch) {
