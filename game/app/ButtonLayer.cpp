@@ -54,7 +54,6 @@ bool ButtonLayer::init() {
 
     const Size n = _next->getContentSize();
     _next->setPosition(win.width - (n.width / 2 + _margin) * s, win.height - (n.height / 2 + _margin) * s);
-    _next->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(1.5f, 0.8f * s), ScaleTo::create(1.5f, 1.2f * s))));
     _nextMenu = Menu::create(_next);
     _nextMenu->setName("next_menu");
     _nextMenu->setPosition(0, 0);
@@ -85,6 +84,13 @@ void ButtonLayer::setMiniGameView(Node* view) {
 
 void ButtonLayer::onEnter() {
     Layer::onEnter();
+    // The next button pulses whenever the HUD is on stage.
+    if (!_next->getActionByTag(kPulseTag)) {
+        const float s = smallScale();
+        Action* pulse = _next->runAction(
+            RepeatForever::create(Sequence::create(ScaleTo::create(1.5f, 0.8f * s), ScaleTo::create(1.5f, 1.2f * s))));
+        pulse->setTag(kPulseTag);
+    }
     if (_closer && _closer->isRegistered()) return;
     // A tap anywhere outside the buttons closes an open fan, and only that.
     _closer = EventListenerTouchOneByOne::create();

@@ -41,6 +41,7 @@ public:
     bool isFanOpen() const;
 
 private:
+    static constexpr int kPulseTag = 77;
     MenuItemImage* makeItem(const char* name, const char* picture, void (ButtonLayer::*handler)(Ref*));
     void fanOut(Node* n, const Vec2& to, float angle);
     void fanIn(Node* n, const Vec2& to, float angle, bool hideAfter);
