@@ -46,12 +46,16 @@ bool parsePath(std::string s, std::vector<engine::Vec2>& pts) {
 const char* PreviewOptions::usage() {
     return "usage: preview-particle FILE.plist OUT.png [--at SECONDS ...] [--bg RRGGBB] [--window WxH]\n"
            "                        [--scale S] [--assets DIR] [--ring DIAMETER ...] [--seed N]\n"
+           "                        [--picture NAME] [--with FILE.plist ...]\n"
            "                        [--path \"x,y x,y ...\"] [--path-time S] [--loop] [--straight]\n"
            "Plays the effect at the window centre on virtual time (60 frames a second) and\n"
            "writes a frame per time; with several times OUT.png becomes OUT-0.3.png, ...\n"
-           "--path walks the emitter through offsets from the centre in --path-time seconds\n"
+           "--path starts the emitter on the first of its offsets from the centre and walks it\n"
+           "through the rest in --path-time seconds\n"
            "(a smooth spline, or straight legs with --straight; --loop repeats it).\n"
-           "--ring draws a faint guide circle of that diameter to judge the size.\n";
+           "--ring draws a faint guide circle of that diameter to judge the size;\n"
+           "--picture puts a picture from the asset tree behind the effect; --with plays\n"
+           "another effect at the same spot (the figures printed are for the first).\n";
 }
 
 std::string PreviewOptions::parse(int argc, char** argv) {
@@ -89,6 +93,11 @@ std::string PreviewOptions::parse(int argc, char** argv) {
             scale = static_cast<float>(s);
         } else if (a == "--assets") {
             if (!value(assets)) return "--assets needs a folder";
+        } else if (a == "--with") {
+            if (!value(v)) return "--with needs a particle file";
+            with.push_back(v);
+        } else if (a == "--picture") {
+            if (!value(picture)) return "--picture needs a picture name";
         } else if (a == "--ring") {
             double d;
             if (!value(v) || !toDouble(v, d) || d <= 0) return "--ring needs a diameter in px";
@@ -98,7 +107,8 @@ std::string PreviewOptions::parse(int argc, char** argv) {
             if (!value(v) || !toDouble(v, s) || s < 0) return "--seed needs a whole number";
             seed = static_cast<unsigned>(s);
         } else if (a == "--path") {
-            if (!value(v) || !parsePath(v, path)) return "--path needs points as \"x,y x,y ...\"";
+            if (!value(v) || !parsePath(v, path) || path.size() < 2)
+                return "--path needs two or more points as \"x,y x,y ...\"";
         } else if (a == "--path-time") {
             if (!value(v) || !toDouble(v, pathTime) || pathTime <= 0) return "--path-time needs seconds";
         } else if (a == "--loop") {

@@ -8,15 +8,18 @@
 
 struct PreviewOptions {
     std::string plist;   // name inside the asset tree, e.g. particle/demo/stars.plist
+    std::vector<std::string> with;  // more effects started at the same spot
     std::string out;     // OUT.png; several times give OUT-0.3.png, OUT-1.png ...
     std::vector<double> times;   // seconds after the emitter starts
     engine::Color4B background{0xFF, 0xFF, 0xFF, 255};
     int width = 1024, height = 768;
     float scale = 1;
     std::string assets;
+    std::string picture;         // drawn at the centre behind the effect, e.g. demo/giraffe.png
     std::vector<float> rings;    // guide circles round the centre, diameters in px
-    // The emitter walks these offsets from the centre (design px), like the
-    // game moves trail emitters; loop repeats the walk for ever.
+    // The emitter starts on the first of these offsets from the centre
+    // (design px) and walks through the rest, like the game moves trail
+    // emitters; loop repeats the walk for ever.
     std::vector<engine::Vec2> path;
     double pathTime = 2;
     bool loop = false;

@@ -48,12 +48,13 @@ Sprite* guideRing(float diameter, const Color4B& bg) {
     return Sprite::createWithTexture(Texture2D::createWithImage(img));
 }
 
+// The walk through the path's points; the emitter starts on the first one.
 ActionInterval* walk(const PreviewOptions& o, const Vec2& centre) {
-    std::vector<Vec2> pts{centre};
+    std::vector<Vec2> pts;
     for (const Vec2& p : o.path) pts.push_back(centre + p * o.scale);
     if (o.spline) return CardinalSplineTo::create(static_cast<float>(o.pathTime), pts, 0);
     std::vector<FiniteTimeAction*> legs;
-    const float leg = static_cast<float>(o.pathTime / static_cast<double>(o.path.size()));
+    const float leg = static_cast<float>(o.pathTime / static_cast<double>(pts.size() - 1));
     for (std::size_t i = 1; i < pts.size(); ++i) legs.push_back(MoveTo::create(leg, pts[i]));
     return Sequence::create(legs);
 }
@@ -101,27 +102,43 @@ int main(int argc, char** argv) {
     Scene* scene = Scene::create();
     d->runWithScene(scene);
     const Vec2 centre(o.width * 0.5f, o.height * 0.5f);
+    if (!o.picture.empty()) {
+        Sprite* s = Sprite::create(o.picture);
+        if (!s) {
+            std::fprintf(stderr, "preview-particle: no picture %s\n", o.picture.c_str());
+            return 1;
+        }
+        s->setPosition(centre);
+        s->setScale(o.scale);
+        scene->addChild(s, -2);
+    }
     for (float ring : o.rings) {
         Sprite* s = guideRing(ring * o.scale, o.background);
         s->setPosition(centre);
         scene->addChild(s, -1);
     }
 
-    ParticleSystem* ps = ParticleSystem::create(o.plist);
-    if (!ps) {
-        std::fprintf(stderr, "preview-particle: cannot load %s from %s (%zu asset failures)\n", o.plist.c_str(),
-                     o.assets.c_str(), AssetLog::getInstance().failureCount());
-        return 1;
+    std::vector<std::string> names{o.plist};
+    names.insert(names.end(), o.with.begin(), o.with.end());
+    ParticleSystem* ps = nullptr;
+    for (const std::string& name : names) {
+        ParticleSystem* p = ParticleSystem::create(name);
+        if (!p) {
+            std::fprintf(stderr, "preview-particle: cannot load %s from %s (%zu asset failures)\n", name.c_str(),
+                         o.assets.c_str(), AssetLog::getInstance().failureCount());
+            return 1;
+        }
+        if (o.seed) p->setSeed(*o.seed);
+        p->setPosition(o.path.empty() ? centre : centre + o.path.front() * o.scale);
+        p->setScale(o.scale);
+        scene->addChild(p, 1);
+        if (!o.path.empty()) {
+            ActionInterval* a = walk(o, centre);
+            p->runAction(o.loop ? static_cast<Action*>(RepeatForever::create(a)) : a);
+        }
+        if (!ps) ps = p;
     }
     ps->retain();
-    if (o.seed) ps->setSeed(*o.seed);
-    ps->setPosition(centre);
-    ps->setScale(o.scale);
-    scene->addChild(ps, 1);
-    if (!o.path.empty()) {
-        ActionInterval* a = walk(o, centre);
-        ps->runAction(o.loop ? static_cast<Action*>(RepeatForever::create(a)) : a);
-    }
 
     std::vector<std::size_t> order(o.times.size());
     std::iota(order.begin(), order.end(), 0);
