@@ -29,6 +29,7 @@ const Family kFamilies[] = {
     {"ert_ditu/jiao", ".mp3", 1, 3},                           // the keeper's calls on the home screen
     {"particle/wancheng/particle_wancheng", ".plist", 1, 3},  // finishing sparkle
     {"ert_5/ert_sy/ert_xf", ".png", 1, 6},                     // the arctic foods
+    {"particle/huanzhuang/particle_huanzhuang", ".plist", 1, 3},  // a change of clothes
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:
