@@ -132,6 +132,20 @@ protected:
         e->touchEnded(0, p);
         frames(1);
     }
+    // The centre of a node's box on screen.
+    static Vec2 centreOf(Node* n) {
+        Rect r = n->getNodeToWorldTransform().apply(Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+        return {r.getMidX(), r.getMidY()};
+    }
+    void press(const Vec2& from, const Vec2& to) {
+        EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+        e->touchBegan(0, from);
+        frames(1);
+        e->touchMoved(0, to);
+        frames(1);
+        e->touchEnded(0, to);
+        frames(1);
+    }
     std::vector<std::string> hostCalls() const { return HostMethods::getInstance().log(); }
     Node* mainView() const { return MainLayer::getInstance()->getUINode(); }
     std::string mainViewClass() const { return mainView() ? mainView()->getClassName() : ""; }
