@@ -52,7 +52,7 @@ endif()
 
 if(_layouts)
   add_custom_command(OUTPUT ${_stamps}/layouts.stamp
-    COMMAND check-layouts ${MENAGERIE_ASSET_SRC} --install ${MENAGERIE_ASSET_DIR}
+    COMMAND check-layouts ${MENAGERIE_ASSET_SRC} --install ${MENAGERIE_ASSET_DIR} --provided fonts/menagerie.ttf
     COMMAND ${CMAKE_COMMAND} -E touch ${_stamps}/layouts.stamp
     DEPENDS ${_layouts} check-layouts ${_stamps}/sources.txt
     COMMENT "Checking layouts" VERBATIM)

@@ -1,5 +1,9 @@
 # The game's font: Comfortaa Bold from the fonts-comfortaa package, copied
 # into the build's asset tree as fonts/menagerie.ttf.
+if(MENAGERIE_FONT_SOURCE AND NOT EXISTS "${MENAGERIE_FONT_SOURCE}")
+  # Found once, removed since: look again.
+  unset(MENAGERIE_FONT_SOURCE CACHE)
+endif()
 find_file(MENAGERIE_FONT_SOURCE Comfortaa-Bold.ttf
   PATHS /usr/share/fonts/truetype/comfortaa /usr/share/fonts/comfortaa /usr/share/fonts/truetype
   NO_DEFAULT_PATH)

@@ -82,8 +82,11 @@ std::map<std::string, std::string> DesktopHost::readLinkSettings(const fs::path&
 void DesktopHost::openLink(const std::string& key, const std::string& page) {
     if (!_options.interactive) return;
     auto it = _options.links.find(key);
+    // Our own pages live in the asset tree, unless a settings file says otherwise.
+    fs::path pages = _options.pagesDir.empty() ? fs::path(engine::FileUtils::getInstance().getAssetRoot()) / "host" / "pages"
+                                               : _options.pagesDir;
     std::string address = it != _options.links.end() && !it->second.empty() ? it->second
-                                                                           : (_options.pagesDir / page).string();
+                                                                           : fs::absolute(pages / page).string();
     if (!isSafeLink(address)) {
         std::fprintf(stderr, "menagerie: not opening the link for %s: only web pages and local .html files\n",
                      key.c_str());

@@ -12,7 +12,7 @@ struct DesktopHostOptions {
     bool interactive = true;
     // Height of a simulated house banner; 0 = no banner ever loads.
     int bannerHeight = 0;
-    // Where pages we ship live (the asset root's "host/pages").
+    // Where pages we ship live; empty = the asset root's "host/pages".
     std::filesystem::path pagesDir;
     // Link addresses by key ("more", "rate", "privacy", "common"); empty keys
     // fall back to the shipped pages.

@@ -1,5 +1,7 @@
 #include "engine/host/HostMethods.h"
 
+#include "engine/platform/HostCallLog.h"
+
 namespace engine {
 
 HostMethods& HostMethods::getInstance() {
@@ -32,7 +34,7 @@ std::optional<std::string> HostMethods::call(const std::string& name, const std:
     {
         std::lock_guard<std::mutex> lock(_mutex);
         auto it = _methods.find({name, signature});
-        _log.push_back(name + " " + signature + (it == _methods.end() ? " (missing)" : ""));
+        HostCallLog::getInstance().append(name + " " + signature + (it == _methods.end() ? " (missing)" : ""));
         if (it == _methods.end()) return std::nullopt;
         m = it->second;
     }
@@ -40,14 +42,8 @@ std::optional<std::string> HostMethods::call(const std::string& name, const std:
     return m();
 }
 
-std::vector<std::string> HostMethods::log() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _log;
-}
+std::vector<std::string> HostMethods::log() const { return HostCallLog::getInstance().entries(); }
 
-void HostMethods::clearLog() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _log.clear();
-}
+void HostMethods::clearLog() { HostCallLog::getInstance().clear(); }
 
 }  // namespace engine

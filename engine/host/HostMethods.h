@@ -26,14 +26,14 @@ public:
     // Calls the method when the host has it; nullopt when it does not.
     std::optional<std::string> call(const std::string& name, const std::string& signature);
 
-    // "name signature" for every call in order; missing ones end in " (missing)".
+    // "name signature" for every call in order, as HostCallLog keeps it;
+    // missing ones end in " (missing)".
     std::vector<std::string> log() const;
     void clearLog();
 
 private:
     mutable std::mutex _mutex;
     std::map<std::pair<std::string, std::string>, Method> _methods;
-    std::vector<std::string> _log;
 };
 
 }  // namespace engine

@@ -161,8 +161,16 @@ void addChildren(Node* parent, const json& spec, const LayoutReader::BuildContex
     if (kids == spec.end()) return;
     for (std::size_t i = 0; i < kids->size(); ++i) {
         const json& k = (*kids)[i];
-        std::string label = k.value("name", "");
-        LayoutReader::BuildContext childCtx{ctx.file, ctx.where + "/" + (label.empty() ? "[" + std::to_string(i) + "]" : label)};
+        std::string where = ctx.where + "/";
+        std::string name = k.value("name", "");
+        if (name.empty()) {
+            where += '[';
+            where += std::to_string(i);
+            where += ']';
+        } else {
+            where += name;
+        }
+        LayoutReader::BuildContext childCtx{ctx.file, std::move(where)};
         Node* child = buildNode(k, childCtx);
         addChildren(child, k, childCtx);
         parent->addChild(child, k.value("z", 0));

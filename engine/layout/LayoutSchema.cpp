@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace engine {
 
@@ -10,7 +12,7 @@ using json = nlohmann::json;
 
 namespace {
 
-enum class Type { String, Int, Number, Bool, Vec2, Size, Scale, Color, Opacity, Percent, Positive, Outline, Children };
+enum class Type { String, Int, Number, Bool, Vec2, Size, Scale, Color, Opacity, Percent, Positive, Outline, Align, Children };
 
 struct KeySpec {
     const char* key;
@@ -42,7 +44,9 @@ const std::map<std::string, std::vector<KeySpec>>& kindKeys() {
          {{"text", Type::String, true},
           {"font", Type::String, false, true, Ref::Font},
           {"fontSize", Type::Positive},
-          {"outline", Type::Outline}}},
+          {"outline", Type::Outline},
+          {"align", Type::Align},
+          {"wrapWidth", Type::Positive}}},
         {"progress", {{"picture", Type::String, true, true, Ref::Picture}, {"percent", Type::Percent}}},
         {"particle", {{"file", Type::String, true, true, Ref::Particle}}},
         {"layout", {{"file", Type::String, true, true, Ref::Layout}}},
@@ -105,19 +109,27 @@ std::string typeError(Type t, const json& v) {
             return "needs a \"width\" above 0";
         return "";
     }
+    case Type::Align:
+        return v.is_string() && (v == "left" || v == "center" || v == "right") ? ""
+                                                                              : "must be \"left\", \"center\" or \"right\"";
     case Type::Children: return v.is_array() ? "" : "must be a list of nodes";
     }
     return "";
 }
 
-std::string kindOf(const json& node) {
-    auto it = node.find("kind");
-    return it != node.end() && it->is_string() ? it->get<std::string>() : "node";
+const std::string& textOr(const json& node, const char* key, const std::string& fallback) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get_ref<const std::string&>() : fallback;
 }
 
-std::string nameOf(const json& node) {
-    auto it = node.find("name");
-    return it != node.end() && it->is_string() ? it->get<std::string>() : "";
+const std::string& kindOf(const json& node) {
+    static const std::string plain = "node";
+    return textOr(node, "kind", plain);
+}
+
+const std::string& nameOf(const json& node) {
+    static const std::string none;
+    return textOr(node, "name", none);
 }
 
 const json* childrenOf(const json& node) {
@@ -126,7 +138,7 @@ const json* childrenOf(const json& node) {
 }
 
 std::string stepLabel(const json& child, std::size_t index) {
-    std::string n = nameOf(child);
+    const std::string& n = nameOf(child);
     return n.empty() ? "[" + std::to_string(index) + "]" : n;
 }
 
@@ -182,14 +194,14 @@ private:
             problem(where, "\"kind\" must be text");
             return;
         }
-        std::string kind = kindOf(n);
+        const std::string& kind = kindOf(n);
         auto kk = kindKeys().find(kind);
         if (kk == kindKeys().end()) {
             problem(where, "unknown kind \"" + kind + "\"");
             return;
         }
         for (auto it = n.begin(); it != n.end(); ++it) {
-            const KeySpec* spec = findKey(it.key(), kk->second);
+            const KeySpec* spec = findKey(kind, it.key());
             if (!spec) {
                 problem(where, "unknown key \"" + it.key() + "\" for a " + kind);
                 continue;
@@ -221,12 +233,19 @@ private:
         }
     }
 
-    static const KeySpec* findKey(const std::string& key, const std::vector<KeySpec>& own) {
-        for (const KeySpec& s : commonKeys())
-            if (key == s.key) return &s;
-        for (const KeySpec& s : own)
-            if (key == s.key) return &s;
-        return nullptr;
+    // Every key a kind accepts, common ones included, by name.
+    static const KeySpec* findKey(const std::string& kind, const std::string& key) {
+        static const auto index = [] {
+            std::map<std::string, std::map<std::string, const KeySpec*, std::less<>>, std::less<>> out;
+            for (const auto& [k, own] : kindKeys()) {
+                for (const KeySpec& s : commonKeys()) out[k][s.key] = &s;
+                for (const KeySpec& s : own) out[k][s.key] = &s;
+            }
+            return out;
+        }();
+        const auto& keys = index.at(kind);
+        auto it = keys.find(key);
+        return it == keys.end() ? nullptr : it->second;
     }
 
     void timeline(const json& tl) {
@@ -338,40 +357,41 @@ private:
         int last = -1;
         for (std::size_t k = 0; k < keys->size(); ++k) {
             const json& kf = (*keys)[k];
-            std::string kw = where + " key " + std::to_string(k);
+            // Named only when needed: most files have many keys and no faults.
+            auto kw = [&] { return where + " key " + std::to_string(k); };
             if (!kf.is_object()) {
-                problem(kw, "must be {\"frame\": ..., \"value\": ...}");
+                problem(kw(), "must be {\"frame\": ..., \"value\": ...}");
                 continue;
             }
             for (auto it = kf.begin(); it != kf.end(); ++it)
                 if (it.key() != "frame" && it.key() != "value" && it.key() != "ease")
-                    problem(kw, "unknown key \"" + it.key() + "\"");
+                    problem(kw(), "unknown key \"" + it.key() + "\"");
             auto fr = kf.find("frame");
             if (fr == kf.end() || !isWhole(*fr)) {
-                problem(kw, "needs a whole \"frame\"");
+                problem(kw(), "needs a whole \"frame\"");
                 continue;
             }
             int frame = fr->get<int>();
             if (frame < 0 || frame > length)
-                problem(kw, "frame " + std::to_string(frame) + " is outside 0.." + std::to_string(length));
-            if (frame <= last) problem(kw, "frames must go up");
+                problem(kw(), "frame " + std::to_string(frame) + " is outside 0.." + std::to_string(length));
+            if (frame <= last) problem(kw(), "frames must go up");
             last = frame;
             auto val = kf.find("value");
             if (val == kf.end()) {
-                problem(kw, "needs a \"value\"");
+                problem(kw(), "needs a \"value\"");
             } else {
                 std::string err = typeError(valueType, *val);
-                if (!err.empty()) problem(kw, "value " + err);
+                if (!err.empty()) problem(kw(), "value " + err);
                 if (err.empty() && property == "picture") {
                     if (val->get<std::string>().empty())
-                        problem(kw, "picture is empty");
+                        problem(kw(), "picture is empty");
                     else
-                        _report.references.push_back({Ref::Picture, val->get<std::string>(), kw});
+                        _report.references.push_back({Ref::Picture, val->get<std::string>(), kw()});
                 }
             }
             auto ease = kf.find("ease");
             if (ease != kf.end() && (!ease->is_string() || !LayoutSchema::isKnownEase(ease->get<std::string>())))
-                problem(kw, "\"ease\" must be one of linear, sineIn, sineOut, sineInOut, backIn, backOut");
+                problem(kw(), "\"ease\" must be one of linear, sineIn, sineOut, sineInOut, backIn, backOut");
         }
     }
 
@@ -383,14 +403,17 @@ private:
         if (root == _doc.end() || !root->is_object()) return false;
         const json* cur = &*root;
         for (const LayoutPathStep& step : path) {
-            std::vector<const json*> kids = effectiveChildren(*cur);
-            if (_unresolvable) return false;
+            const std::vector<NamedChild>* kids = effectiveChildren(*cur);
+            if (!kids) {
+                _unresolvable = true;
+                return false;
+            }
             int seenCount = 0;
             const json* next = nullptr;
-            for (const json* c : kids) {
-                if (nameOf(*c) != step.name) continue;
+            for (const NamedChild& c : *kids) {
+                if (*c.name != step.name) continue;
                 if (seenCount++ == step.index) {
-                    next = c;
+                    next = c.node;
                     break;
                 }
             }
@@ -402,31 +425,43 @@ private:
         return true;
     }
 
+    struct NamedChild {
+        const std::string* name;
+        const json* node;
+    };
+
     // A referenced layout brings its root's children in first, then the
-    // reference node's own.
-    std::vector<const json*> effectiveChildren(const json& n) {
-        std::vector<const json*> out;
-        if (!n.is_object()) return out;
-        if (kindOf(n) == "layout") {
+    // reference node's own. Kept per node, since many tracks walk the same
+    // parents; null when a referenced layout cannot be had.
+    const std::vector<NamedChild>* effectiveChildren(const json& n) {
+        auto known = _children.find(&n);
+        if (known != _children.end()) return known->second.has_value() ? &*known->second : nullptr;
+        std::optional<std::vector<NamedChild>>& out = _children[&n];
+        out.emplace();
+        auto add = [&](const json* kids) {
+            if (kids)
+                for (const json& c : *kids) out->push_back({&nameOf(c), &c});
+        };
+        if (n.is_object() && kindOf(n) == "layout") {
             auto f = n.find("file");
             const json* other = nullptr;
             if (f != n.end() && f->is_string() && _lookup) other = _lookup(f->get<std::string>());
-            if (!other || !other->is_object() || !other->contains("root")) {
-                _unresolvable = true;
-                return out;
+            auto otherRoot = other && other->is_object() ? other->find("root") : json::const_iterator();
+            if (!other || !other->is_object() || otherRoot == other->end()) {
+                out.reset();
+                return nullptr;
             }
-            if (const json* kids = childrenOf((*other)["root"]))
-                for (const json& c : *kids) out.push_back(&c);
+            add(childrenOf(*otherRoot));
         }
-        if (const json* kids = childrenOf(n))
-            for (const json& c : *kids) out.push_back(&c);
-        return out;
+        if (n.is_object()) add(childrenOf(n));
+        return &*out;
     }
 
     const json& _doc;
     const LayoutSchema::DocumentLookup& _lookup;
     LayoutReport _report;
     std::set<std::string> _ids;
+    std::unordered_map<const json*, std::optional<std::vector<NamedChild>>> _children;
     bool _unresolvable = false;
 };
 

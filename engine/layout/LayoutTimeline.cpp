@@ -5,6 +5,7 @@
 
 #include "engine/actions/Easing.h"
 #include "engine/base/Node.h"
+#include "engine/layout/LayoutKinds.h"
 
 namespace engine {
 
@@ -147,7 +148,7 @@ void LayoutTimeline::applyValue(Node* node, Property property, const Value& v) {
     case Property::Rotation: node->setRotation(v.x); break;
     case Property::Opacity: node->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(v.x, 0.0f, 255.0f)))); break;
     case Property::Visible: node->setVisible(v.flag); break;
-    case Property::Picture: break;  // sprites arrive with the renderer
+    case Property::Picture: LayoutKinds::setPicture(node, v.text); break;
     }
 }
 

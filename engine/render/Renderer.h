@@ -13,7 +13,7 @@ enum class BlendMode { Alpha, Additive };
 
 struct Vertex {
     float x, y;
-    Color4B color;
+    Color4B color;  // straight alpha, multiplies the texture
     float u, v;  // 0..1 across the texture, v = 0 at the top row
 };
 

@@ -33,10 +33,15 @@ SDL_BlendMode premultipliedAdditive() {
                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
 }
 
-SDL_BlendMode sdlBlend(BlendMode b, bool premultiplied) {
-    if (premultiplied) return b == BlendMode::Additive ? premultipliedAdditive() : premultipliedBlend();
-    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+// Everything is blended premultiplied: file pictures are multiplied on upload
+// and vertex colours on the way in, so filtering never pulls in the colour of
+// clear pixels (no dark rims on scaled pictures), and render-texture content,
+// which is premultiplied by nature, blends the same way as any picture.
+SDL_BlendMode sdlBlend(BlendMode b) {
+    return b == BlendMode::Additive ? premultipliedAdditive() : premultipliedBlend();
 }
+
+uint8_t times(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
 
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
@@ -141,7 +146,21 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     }
     if (tex->getUploadedVersion() != tex->getVersion()) {
         if (_batchTexture == h->sdl) flush();
-        if (Image* img = tex->getImage()) SDL_UpdateTexture(h->sdl, nullptr, img->getData(), img->getWidth() * 4);
+        if (Image* img = tex->getImage()) {
+            const uint8_t* src = img->getData();
+            if (!tex->hasPremultipliedAlpha()) {
+                _scratch.resize(img->getDataLen());
+                for (std::size_t i = 0; i < img->getDataLen(); i += 4) {
+                    const uint8_t a = src[i + 3];
+                    _scratch[i] = times(src[i], a);
+                    _scratch[i + 1] = times(src[i + 1], a);
+                    _scratch[i + 2] = times(src[i + 2], a);
+                    _scratch[i + 3] = a;
+                }
+                src = _scratch.data();
+            }
+            SDL_UpdateTexture(h->sdl, nullptr, src, img->getWidth() * 4);
+        }
         tex->setUploadedVersion(tex->getVersion());
     }
     return h->sdl;
@@ -156,8 +175,7 @@ float SdlRenderer::targetHeight() const { return static_cast<float>(_levels.back
 void SdlRenderer::clear(const Color4B& c) {
     flush();
     // Stored premultiplied, like everything drawn into a target.
-    SDL_SetRenderDrawColor(_sdl, static_cast<Uint8>(c.r * c.a / 255), static_cast<Uint8>(c.g * c.a / 255),
-                           static_cast<Uint8>(c.b * c.a / 255), c.a);
+    SDL_SetRenderDrawColor(_sdl, times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a);
     SDL_RenderClear(_sdl);
 }
 
@@ -166,7 +184,7 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
     if (_clippedAway || vertexCount <= 0 || indexCount <= 0) return;
     SDL_Texture* sdlTex = tex ? textureFor(tex) : nullptr;
     if (tex && !sdlTex) return;
-    int mode = sdlBlend(blend, tex && tex->hasPremultipliedAlpha());
+    int mode = sdlBlend(blend);
     if (sdlTex != _batchTexture || mode != _batchBlend) {
         flush();
         _batchTexture = sdlTex;
@@ -176,7 +194,9 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
     const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        _vertices.push_back(SDL_Vertex{{v.x, h - v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+        const uint8_t a = v.color.a;
+        _vertices.push_back(SDL_Vertex{
+            {v.x, h - v.y}, {times(v.color.r, a), times(v.color.g, a), times(v.color.b, a), a}, {v.u, v.v}});
     }
     for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The renderer over SDL2's own: textured triangles through SDL_RenderGeometry,
-// batched while texture, blend and clip stay the same. The game draws into a
+// batched while texture, blend and clip stay the same. Callers pass straight
+// alpha; blending happens premultiplied inside. The game draws into a
 // frame-sized texture; endFrame() scales that onto the window with
 // letterboxing, so the frame can also be read back at its own size.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -82,6 +84,7 @@ private:
 
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
+    std::vector<uint8_t> _scratch;  // a picture multiplied by its alpha, for upload
     SDL_Texture* _batchTexture = nullptr;
     int _batchBlend = 0;  // an SDL_BlendMode
     bool _clippedAway = false;

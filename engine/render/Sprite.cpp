@@ -109,13 +109,7 @@ void Sprite::draw(Renderer* r, const AffineTransform& world, uint8_t opacity, co
     // A flip is a texture rectangle walked backwards.
     if (_flipX) uv = Rect(uv.getMaxX(), uv.origin.y, -uv.size.width, uv.size.height);
     if (_flipY) uv = Rect(uv.origin.x, uv.getMaxY(), uv.size.width, -uv.size.height);
-    Color4B c(color.r, color.g, color.b, opacity);
-    if (tex->hasPremultipliedAlpha()) {
-        c.r = static_cast<uint8_t>(c.r * opacity / 255);
-        c.g = static_cast<uint8_t>(c.g * opacity / 255);
-        c.b = static_cast<uint8_t>(c.b * opacity / 255);
-    }
-    r->drawQuad(tex, corners, uv, c, _blend);
+    r->drawQuad(tex, corners, uv, Color4B(color.r, color.g, color.b, opacity), _blend);
 }
 
 }  // namespace engine

@@ -28,7 +28,8 @@ public:
     void setPath(const std::string& p) { _path = p; }
 
     // Render-texture pixels are drawn into on the renderer's side and hold
-    // colour already multiplied by alpha; file pictures are straight.
+    // colour already multiplied by alpha; file pictures are straight and the
+    // renderer multiplies them on upload.
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     void setPremultipliedAlpha(bool on) { _premultiplied = on; }
     bool isRenderTarget() const { return _renderTarget; }

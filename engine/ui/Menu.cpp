@@ -61,6 +61,11 @@ void Menu::removeChild(Node* child, bool cleanup) {
     Layer::removeChild(child, cleanup);
 }
 
+void Menu::removeAllChildrenWithCleanup(bool cleanup) {
+    dropTracked();
+    Layer::removeAllChildrenWithCleanup(cleanup);
+}
+
 std::vector<MenuItem*> Menu::items() const {
     std::vector<MenuItem*> out;
     for (Node* c : getChildren())

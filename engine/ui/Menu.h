@@ -36,6 +36,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     // The touch handlers; public so a screen can hand a touch over.
     bool onTouchBegan(Touch* t, Event* e);

@@ -4,20 +4,30 @@
 #include <map>
 
 #include "app/ButtonLayer.h"
+#include "app/DuiBaiView.h"
 #include "app/EffectLayer.h"
+#include "app/HomeView.h"
 #include "app/LoadingView.h"
 #include "app/LogoView.h"
 #include "app/MainLayer.h"
 #include "app/UiLayer.h"
 #include "fx/SoundManager.h"
+#include "halls/beiji/BeiJiGuanView.h"
 #include "platform/SDKManager.h"
 #include "state/DataManager.h"
+#include "state/MapView.h"
 #include "tools/SelectOperateManager.h"
 #include "views/HeadManager.h"
 
 namespace {
 std::map<int, ScreenManager::ViewFactory>& factories() {
-    static std::map<int, ScreenManager::ViewFactory> f{{CURRENTSCENE_LOGO, [] { return static_cast<Node*>(LogoView::create()); }}};
+    static std::map<int, ScreenManager::ViewFactory> f{
+        {CURRENTSCENE_LOGO, [] { return static_cast<Node*>(LogoView::create()); }},
+        {CURRENTSCENE_HOME, [] { return static_cast<Node*>(HomeView::create()); }},
+        {CURRENTSCENE_MAP, [] { return static_cast<Node*>(MapView::create()); }},
+        {CURRENTSCENE_DUIBAI, [] { return static_cast<Node*>(DuiBaiView::create()); }},
+        {CURRENTSCENE_BEIJI, [] { return static_cast<Node*>(BeiJiGuanView::create()); }},
+    };
     return f;
 }
 Size win() { return Director::getInstance()->getWinSize(); }

@@ -117,6 +117,12 @@ TEST_F(LayoutChecker, ChecksOnlyTheFilesNamedWhenGivenSome) {
     EXPECT_EQ(check("missing.csb").status, 1);
 }
 
+TEST_F(LayoutChecker, FilesTheBuildProvidesCountAsThere) {
+    src.write("hello.csb", layoutText(R"({"kind": "label", "text": "Hello!", "font": "fonts/menagerie.ttf"})"));
+    EXPECT_EQ(check().status, 1);
+    EXPECT_EQ(check("--provided fonts/menagerie.ttf").status, 0);
+}
+
 TEST_F(LayoutChecker, UsageErrorsAreNotMistakenForGoodTrees) {
     EXPECT_EQ(checkLayouts("").status, 2);
     EXPECT_EQ(checkLayouts("/no/such/folder").status, 2);

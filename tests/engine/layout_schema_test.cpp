@@ -31,7 +31,7 @@ TEST(LayoutSchema, AcceptsEveryKindWithItsOwnKeys) {
         {"kind": "sprite", "id": "s", "picture": "demo/penguin.png", "flipX": true, "scale": 0.5,
          "children": [{"name": "inner"}]},
         {"kind": "label", "text": "Hello!", "font": "fonts/round.ttf", "fontSize": 48,
-         "outline": {"color": "#4B2E39", "width": 4}},
+         "outline": {"color": "#4B2E39", "width": 4}, "align": "center", "wrapWidth": 200},
         {"kind": "progress", "picture": "bar.png", "percent": 40},
         {"kind": "particle", "file": "snow.plist"},
         {"kind": "layout", "file": "button.csb", "name": "ok"}
@@ -95,6 +95,7 @@ TEST(LayoutSchema, RefusesBrokenFilesAndSaysWhereAndWhy) {
         {"label without text", node(R"({"kind": "label", "name": "l"})"), "needs \"text\"", "root/l"},
         {"label outline without width", node(R"({"kind": "label", "text": "x", "outline": {"color": "#000000"}})"),
          "width", "root/[0]"},
+        {"label aligned nowhere", node(R"({"kind": "label", "text": "x", "align": "middle"})"), "\"center\"", ""},
         {"progress without picture", node(R"({"kind": "progress", "name": "bar"})"), "needs \"picture\"", "root/bar"},
         {"percent over 100", node(R"({"kind": "progress", "picture": "a.png", "percent": 101})"), "0 to 100", ""},
         {"particle without file", node(R"({"kind": "particle"})"), "needs \"file\"", ""},

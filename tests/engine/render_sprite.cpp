@@ -170,6 +170,38 @@ TEST_F(SpriteDraw, AdditiveBlendAddsLight) {
     EXPECT_TRUE(near(worldPixel(drawFrame(s, Color4B(0, 100, 255, 255)), 20, 20), Color4B(128, 100, 255, 255)));
 }
 
+TEST_F(SpriteDraw, EnlargedEdgesTakeNoColourFromClearPixels) {
+    // White next to fully clear black: filtering between them must fade the
+    // white out, not darken it.
+    Image* img = Image::create(2, 1);
+    img->setPixel(0, 0, kWhite);
+    img->setPixel(1, 0, Color4B(0, 0, 0, 0));
+    Sprite* s = Sprite::createWithTexture(Texture2D::createWithImage(img));
+    s->setPosition(64, 48);
+    s->setScale(32, 8);
+    Image* f = drawFrame(s, kWhite);
+    for (int x = 32; x < 96; ++x) EXPECT_TRUE(near(worldPixel(f, x, 48), kWhite, 3)) << x;
+    // Over black the same edge fades evenly.
+    f = drawFrame(s, kBlack);
+    EXPECT_TRUE(near(worldPixel(f, 36, 48), kWhite, 3));
+    EXPECT_TRUE(near(worldPixel(f, 92, 48), kBlack, 3));
+    int prev = 256;
+    for (int x = 32; x < 96; ++x) {
+        int v = worldPixel(f, x, 48).r;
+        EXPECT_LE(v, prev) << x;
+        prev = v;
+    }
+    EXPECT_TRUE(near(worldPixel(f, 64, 48), Color4B(128, 128, 128, 255), 8));
+    // Nor does the colour hidden in a clear pixel show.
+    img->setPixel(1, 0, Color4B(255, 0, 0, 0));
+    s->getTexture()->updateWithImage(img);
+    f = drawFrame(s, kBlack);
+    for (int x = 32; x < 96; ++x) {
+        const Color4B c = worldPixel(f, x, 48);
+        EXPECT_TRUE(near(c, Color4B(c.g, c.g, c.g, 255), 3)) << x;
+    }
+}
+
 TEST_F(SpriteDraw, EmptySpriteDrawsNothing) {
     Sprite* s = Sprite::create();
     ASSERT_NE(s, nullptr);

@@ -208,6 +208,23 @@ TEST_F(MenuTouch, ACallBackMayTakeTheMenuAway) {
     EXPECT_EQ(input()->listenerCount(), 0u);
 }
 
+TEST_F(MenuTouch, AnItemTakenAwayWhilePressedIsForgotten) {
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "all items" : "one item");
+        press({200, 200});
+        ASSERT_EQ(menu->getPressedItem(), play);
+        RefPtr<MenuItem> keepPlay(play), keepShop(shop);
+        if (all) menu->removeAllChildren();
+        else menu->removeChild(play);
+        EXPECT_EQ(menu->getPressedItem(), nullptr);
+        EXPECT_FALSE(play->isSelected());
+        lift({200, 200});
+        EXPECT_TRUE(calls.empty());
+        menu->addChild(play);
+        if (all) menu->addChild(shop);
+    }
+}
+
 TEST_F(MenuTouch, AMenuPutBackOnScreenAnswersAgain) {
     menu->retain();
     menu->removeFromParent();  // with cleanup

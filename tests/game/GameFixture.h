@@ -1,6 +1,7 @@
 #pragma once
 // The whole game on the real engine, headless, in virtual time, with the
 // installed assets: launched fresh for every test.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
+#include "engine/render/SdlRenderer.h"
 #include "fx/SoundManager.h"
 #include "state/CoinManager.h"
 #include "state/MapManager.h"
@@ -45,8 +47,25 @@ protected:
         h.registerMethod("getSDPictures", "()Ljava/lang/String;", [] { return std::string(); });
     }
 
+    // One off-screen window for the whole run (closing the last GL window
+    // unloads Mesa, whose allocations would then read as leaks).
+    static SDL_Window* sharedWindow() {
+        static SDL_Window* w = [] {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return static_cast<SDL_Window*>(nullptr);
+            return SDL_CreateWindow("game test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
+        }();
+        return w;
+    }
+
     void SetUp() override {
         Director* d = Director::getInstance();
+        if (SDL_Window* w = sharedWindow()) {
+            const Size win = winSize();
+            SDL_SetWindowSize(w, static_cast<int>(win.width), static_cast<int>(win.height));
+            renderer = SdlRenderer::create(w, static_cast<int>(win.width), static_cast<int>(win.height));
+            d->setRenderer(renderer.get());
+        }
         d->reset();
         d->getEventDispatcher()->removeAllEventListeners();
         clock = std::make_shared<VirtualClock>();
@@ -54,14 +73,20 @@ protected:
         d->setWinSize(winSize());
         FileUtils::getInstance().setAssetRoot(MENAGERIE_ASSET_DIR);
         FileUtils::getInstance().resetSearchPaths();
-        AssetLog::getInstance().clear();
+        for (const char* sp : {"common", "sound", "particle"}) FileUtils::getInstance().addSearchPath(sp);
+        // The HUD builds its buttons once for the run; the other layers start empty.
+        for (Node* layer : std::vector<Node*>{MainLayer::getInstance(), UiLayer::getInstance(),
+                                              EffectLayer::getInstance(), MiniGameLayer::getInstance()})
+            layer->removeAllChildren();
         for (Node* layer : std::vector<Node*>{MainLayer::getInstance(), ButtonLayer::getInstance(),
                                               UiLayer::getInstance(), EffectLayer::getInstance(),
                                               MiniGameLayer::getInstance()}) {
-            layer->removeAllChildren();
             layer->setVisible(true);
             layer->setPosition(0, 0);
         }
+        // The layers are built once a process; what they load is checked by
+        // their own tests, so every test starts with a clean asset log.
+        AssetLog::getInstance().clear();
         DataManager::getInstance()->reset();
         SDKManager::getInstance()->reset();
         SoundManager::getInstance()->reset();
@@ -78,14 +103,16 @@ protected:
         installSilentHost();
         HostMethods::getInstance().clearLog();
         if (launch()) {
+            FileUtils::getInstance().resetSearchPaths();  // the game adds its own
             AppDelegate().applicationDidFinishLaunching();
-        } else {
-            for (const char* sp : {"common", "sound", "particle"}) FileUtils::getInstance().addSearchPath(sp);
         }
     }
     void TearDown() override {
         std::filesystem::remove_all(storeDir);
         Director::getInstance()->reset();
+        Director::getInstance()->setRenderer(nullptr);
+        AutoreleasePool::getInstance().drain();
+        renderer.reset();
         Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     }
     virtual Size winSize() const { return {1024, 768}; }
@@ -122,6 +149,22 @@ protected:
         return out;
     }
 
+    // The frame as the player sees it.
+    Image* frameImage() {
+        if (!renderer) return nullptr;
+        renderer->beginFrame({0, 0, 0, 255});
+        Director::getInstance()->render(renderer.get());
+        renderer->endFrame();
+        return renderer->readFrame();
+    }
+    // Writes the frame where MENAGERIE_SHOTS points, for looking at by eye.
+    void shot(const std::string& name) {
+        const char* dir = std::getenv("MENAGERIE_SHOTS");
+        if (!dir) return;
+        if (Image* img = frameImage()) img->saveToFile(std::string(dir) + "/" + name + ".png");
+    }
+
+    std::unique_ptr<SdlRenderer> renderer;
     std::shared_ptr<VirtualClock> clock;
     RecordingAudio* audio = nullptr;
     std::filesystem::path storeDir;

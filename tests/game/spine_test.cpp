@@ -42,6 +42,7 @@ TEST_F(SceneFlow, LaunchShowsTheLogoThenAsksForHomeBehindTheCover) {
     MainLayer::getInstance()->removeAllChildren();
     EffectLayer::getInstance()->removeAllChildren();
     HostMethods::getInstance().clearLog();
+    AssetLog::getInstance().clear();
     AppDelegate().applicationDidFinishLaunching();
     EXPECT_EQ(mainViewClass(), "LogoView");
     EXPECT_EQ(Director::getInstance()->getAnimationInterval(), 1.0 / 60);

@@ -10,6 +10,8 @@
 #include "engine/base/AssetLog.h"
 #include "engine/base/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 
 namespace enginetest {
 
@@ -30,6 +32,7 @@ public:
     }
     ~AssetDir() {
         engine::LayoutReader::purgeCache();
+        engine::TextureCache::getInstance().removeAllTextures();
         engine::FileUtils& f = engine::FileUtils::getInstance();
         f.setAssetRoot(_oldRoot);
         f.resetSearchPaths();
@@ -43,6 +46,25 @@ public:
         std::filesystem::path p = _root / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
+    }
+    // A PNG of one flat colour.
+    void writePicture(const std::string& rel, int w, int h, engine::Color4B c = {255, 255, 255, 255}) const {
+        std::filesystem::path p = _root / rel;
+        std::filesystem::create_directories(p.parent_path());
+        engine::Image* img = engine::Image::create(w, h);
+        for (int i = 0; i < w * h; ++i) {
+            uint8_t* px = img->getData() + i * 4;
+            px[0] = c.r;
+            px[1] = c.g;
+            px[2] = c.b;
+            px[3] = c.a;
+        }
+        img->saveToFile(p.string());
+    }
+    void copyIn(const std::filesystem::path& from, const std::string& rel) const {
+        std::filesystem::path p = _root / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::filesystem::copy_file(from, p, std::filesystem::copy_options::overwrite_existing);
     }
     const std::filesystem::path& root() const { return _root; }
 

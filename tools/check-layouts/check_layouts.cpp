@@ -1,10 +1,11 @@
-// check-layouts ASSET_DIR [--install OUT_DIR] [--search a,b,...] [FILE.csb ...]
+// check-layouts ASSET_DIR [--install OUT_DIR] [--search a,b,...] [--provided FILE]... [FILE.csb ...]
 //
 // Checks every layout under ASSET_DIR (or only the files named): its
 // structure, and that every picture, particle file, font and layout it names
 // is in the asset tree, found the way the game finds files (through the search
 // paths "", "common", "sound", "particle"). A picture X.png counts as there
-// when X.png or X.svg is, since the build draws SVGs to PNGs. Layouts that
+// when X.png or X.svg is, since the build draws SVGs to PNGs; --provided names
+// a file the build puts into the installed tree from elsewhere (the font). Layouts that
 // include themselves, directly or through others, are refused.
 //
 // Prints "file: where: reason" for every fault and exits 1 when there is any.
@@ -33,6 +34,7 @@ struct Options {
     fs::path install;
     std::vector<std::string> search{"", "common", "sound", "particle"};
     std::vector<std::string> files;  // relative to assets
+    std::set<std::string> provided;  // installed by the build from outside assets/
 };
 
 struct Loaded {
@@ -79,6 +81,7 @@ private:
 
     // The asset-relative path a name resolves to, or "" when it is not there.
     std::string find(const std::string& name, bool svgCounts) const {
+        if (_o.provided.count(name)) return name;
         std::error_code ec;
         for (const std::string& sp : _o.search) {
             fs::path p = _o.assets / sp / name;
@@ -218,7 +221,9 @@ std::vector<std::string> splitCommas(const std::string& s) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: check-layouts ASSET_DIR [--install OUT_DIR] [--search a,b,...] [FILE.csb ...]\n");
+    std::fprintf(stderr,
+                 "usage: check-layouts ASSET_DIR [--install OUT_DIR] [--search a,b,...] [--provided FILE]... "
+                 "[FILE.csb ...]\n");
     return 2;
 }
 
@@ -230,6 +235,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--install" && i + 1 < argc) {
             o.install = argv[++i];
+        } else if (a == "--provided" && i + 1 < argc) {
+            o.provided.insert(argv[++i]);
         } else if (a == "--search" && i + 1 < argc) {
             o.search = splitCommas(argv[++i]);
             if (std::find(o.search.begin(), o.search.end(), "") == o.search.end()) o.search.insert(o.search.begin(), "");

@@ -1,0 +1,53 @@
+#pragma once
+// The arctic hall: the penguin, the polar bear and the arctic fox each wish
+// for a food in a thought bubble; drag the right one to the animal. Nine
+// wishes, three each, fill their bars, then the hall is done.
+#include <vector>
+
+#include "tools/DropView.h"
+#include "views/StepMachine.h"
+
+struct SHIWU {
+    int animal = 0;  // 1 penguin, 2 polar bear, 3 arctic fox: the bubble's tag
+    int food = 0;    // 1..6: the tray group's tag and the bubble's picture
+    bool isUsed = false;
+};
+
+enum BEIJI_STEP : int {
+    BEIJI_STEP_NEW = 1,
+    BEIJI_STEP_INTRO = 2,
+    BEIJI_STEP_WAIT = 3,
+    BEIJI_STEP_WISH = 4,
+    BEIJI_STEP_DONE = 5,
+};
+
+class BeiJiGuanView : public DropView, public StepMachine {
+public:
+    static BeiJiGuanView* create() { return createAutoreleased<BeiJiGuanView>(); }
+    const char* getClassName() const override { return "BeiJiGuanView"; }
+    void onRun() override;
+    void changeStep(int step) override;
+    void addShiWu();
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+
+    int getStep() const { return _step; }
+    const std::vector<SHIWU>& getWishes() const { return _wishes; }
+
+    struct Animal {
+        const char* node;
+        const char* bar;
+        const char* happySound;
+        const char* unhappySound;
+        const char* happyAnimation;
+    };
+    // By bubble tag 1..3; null for any other tag.
+    static const Animal* animal(int tag);
+
+private:
+    Node* child(const char* name);
+    void onHappy(int tag);
+    std::vector<SHIWU> _wishes;
+    int _step = BEIJI_STEP_NEW;
+};

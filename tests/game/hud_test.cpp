@@ -1,0 +1,163 @@
+#include "GameFixture.h"
+#include "app/ButtonLayer.h"
+#include "views/BaseView.h"
+
+using namespace gametest;
+
+namespace {
+
+class ProbeHall : public BaseView {
+public:
+    static ProbeHall* create() { return createAutoreleased<ProbeHall>(); }
+    const char* getClassName() const override { return "ProbeHall"; }
+    int taps = 0;
+    bool onTouchBegan(Touch*, Event*) override { return ++taps, true; }
+};
+
+class Hud : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        ScreenManager::registerView(CURRENTSCENE_ZHANSHI, [] { return static_cast<Node*>(ProbeHall::create()); });
+        seconds(3.5);
+    }
+    ButtonLayer* hud() { return ButtonLayer::getInstance(); }
+    MenuItemImage* item(const char* name) { return hud()->getItem(name); }
+    Vec2 worldOf(Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    void go(CURRENTSCENE s) {
+        ScreenManager::getInstance()->changeScene(s, false);
+        frames(30);  // the fan's closing moves are over
+    }
+};
+
+TEST_F(Hud, EveryButtonHasItsPicture) {
+    for (const char* name : {"set_on", "set_off", "home", "music_on", "music_off", "next", "save", "common", "map"}) {
+        ASSERT_NE(item(name), nullptr) << name;
+        auto* picture = dynamic_cast<Sprite*>(item(name)->getNormalImage());
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_NE(picture->getTexture(), nullptr) << name;
+        EXPECT_GT(item(name)->getContentSize().width, 0) << name;
+    }
+}
+
+TEST_F(Hud, ShowsOnlyWhereItBelongs) {
+    struct Row {
+        CURRENTSCENE scene;
+        bool layer, next, map;
+    };
+    for (Row r : {Row{CURRENTSCENE_HOME, false, true, true},
+                  Row{CURRENTSCENE_DUIBAI, false, true, true}, Row{CURRENTSCENE_MAP, true, false, false},
+                  Row{CURRENTSCENE_ZHANSHI, true, true, true}, Row{CURRENTSCENE_BEIJI, true, true, true}}) {
+        go(r.scene);
+        EXPECT_EQ(hud()->isVisible(), r.layer) << r.scene;
+        EXPECT_EQ(item("next")->isVisible(), r.next) << r.scene;
+        EXPECT_EQ(item("map")->isVisible(), r.map) << r.scene;
+        EXPECT_FALSE(hud()->isFanOpen()) << r.scene;
+    }
+    ScreenManager::getInstance()->changeScene(CURRENTSCENE_LOGO, false);
+    EXPECT_FALSE(hud()->isVisible());
+}
+
+TEST_F(Hud, NextButtonPulsesBetweenItsScales) {
+    go(CURRENTSCENE_ZHANSHI);
+    float lo = 10, hi = 0;
+    for (int f = 0; f < 180; ++f) {
+        frames(1);
+        lo = std::min(lo, item("next")->getScaleX());
+        hi = std::max(hi, item("next")->getScaleX());
+    }
+    EXPECT_NEAR(lo, 0.8f, 0.01f);
+    EXPECT_NEAR(hi, 1.2f, 0.01f);
+}
+
+TEST_F(Hud, OpenFanClosesOnATapOnTheSceneAndTheSceneHearsNothing) {
+    go(CURRENTSCENE_ZHANSHI);
+    auto* hall = dynamic_cast<ProbeHall*>(mainView());
+    ASSERT_NE(hall, nullptr);
+    tap(worldOf(item("set_on")));
+    seconds(0.5);
+    EXPECT_TRUE(hud()->isFanOpen());
+    EXPECT_TRUE(item("home")->isVisible());
+    EXPECT_TRUE(item("save")->isVisible());
+    tap({600, 300});
+    seconds(0.5);
+    EXPECT_FALSE(hud()->isFanOpen());
+    EXPECT_FALSE(item("home")->isVisible());
+    EXPECT_EQ(hall->taps, 0);
+    tap({600, 300});
+    EXPECT_EQ(hall->taps, 1) << "with the fan closed the scene hears taps";
+}
+
+TEST_F(Hud, FanPutsEachButtonInItsPlace) {
+    go(CURRENTSCENE_ZHANSHI);
+    tap(worldOf(item("set_on")));
+    seconds(0.5);
+    const float d = (item("set_on")->getContentSize().height + 10);
+    const float dx = (item("set_on")->getContentSize().width + 10);
+    EXPECT_EQ(item("home")->getPosition(), Vec2(dx, 0));
+    EXPECT_EQ(item("save")->getPosition(), Vec2(0, -2 * d));
+    EXPECT_EQ(item("common")->getPosition(), Vec2(0, -3 * d));
+    EXPECT_EQ(item("map")->getPosition(), Vec2(0, -4 * d));
+    EXPECT_EQ(hud()->getMoreGamesView()->getPosition(), hud()->getHomePosition() - Vec2(0, 5 * d));
+    tap(worldOf(item("set_off")));
+    seconds(0.5);
+    EXPECT_EQ(item("map")->getPosition(), Vec2(0, -d));
+    EXPECT_EQ(hud()->getMoreGamesView()->getPosition(), hud()->getHomePosition() - Vec2(0, 2 * d));
+}
+
+TEST_F(Hud, MusicSwitchSwapsTheButtonsAndIsSaved) {
+    go(CURRENTSCENE_ZHANSHI);
+    tap(worldOf(item("set_on")));
+    seconds(0.5);
+    ASSERT_TRUE(item("music_on")->isVisible());
+    tap(worldOf(item("music_on")));
+    EXPECT_FALSE(SoundManager::getInstance()->getSoundFlag());
+    EXPECT_FALSE(item("music_on")->isVisible());
+    EXPECT_TRUE(item("music_off")->isVisible());
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.0f);
+    EXPECT_FALSE(KeyValueStore::getInstance().getBoolForKey("sound_flag", true));
+    tap(worldOf(item("music_off")));
+    EXPECT_TRUE(SoundManager::getInstance()->getSoundFlag());
+    EXPECT_TRUE(item("music_on")->isVisible());
+    EXPECT_TRUE(KeyValueStore::getInstance().getBoolForKey("sound_flag", false));
+}
+
+TEST_F(Hud, HomeMapNextAndCommonReachTheirPlaces) {
+    go(CURRENTSCENE_ZHANSHI);
+    tap(worldOf(item("next")));
+    EXPECT_EQ(ScreenManager::getInstance()->getCurrentScene(), CURRENTSCENE_MAP);
+    seconds(3.0);
+    go(CURRENTSCENE_ZHANSHI);
+    tap(worldOf(item("set_on")));
+    seconds(0.5);
+    HostMethods::getInstance().clearLog();
+    tap(worldOf(item("common")));
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showCommon ()V"}));
+    tap(worldOf(item("home")));
+    EXPECT_EQ(ScreenManager::getInstance()->getCurrentScene(), CURRENTSCENE_HOME);
+}
+
+TEST_F(Hud, ToolDragSlidesTheHudOffTheSidesAndBack) {
+    go(CURRENTSCENE_ZHANSHI);
+    hud()->onDropStartAction();
+    seconds(0.3);
+    EXPECT_EQ(hud()->getMainMenu()->getPosition(), hud()->getHomePosition() - Vec2(200, 0));
+    EXPECT_EQ(hud()->getNextMenu()->getPosition(), Vec2(200, 0));
+    EXPECT_EQ(hud()->getMoreGamesView()->getPositionX(), hud()->getHomePosition().x - 200);
+    hud()->onDropEndAction();
+    seconds(0.3);
+    EXPECT_EQ(hud()->getMainMenu()->getPosition(), hud()->getHomePosition());
+    EXPECT_EQ(hud()->getNextMenu()->getPosition(), Vec2(0, 0));
+}
+
+TEST_F(Hud, NextButtonShowsOnceWithASparkle) {
+    go(CURRENTSCENE_ZHANSHI);
+    hud()->setNextVisible(false);
+    audio->clearLog();
+    hud()->setNextVisible(true);
+    hud()->setNextVisible(true);
+    EXPECT_TRUE(item("next")->isVisible());
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"lingling.mp3"}));
+}
+
+}  // namespace

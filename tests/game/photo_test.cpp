@@ -1,0 +1,99 @@
+#include <filesystem>
+
+#include "GameFixture.h"
+#include "platform/PrintScreenManager.h"
+
+using namespace gametest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Photo : public GameFixture {
+protected:
+    bool launch() const override { return false; }
+    void SetUp() override {
+        GameFixture::SetUp();
+        ASSERT_NE(renderer, nullptr) << "off-screen drawing is needed";
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        scene->addChild(MainLayer::getInstance());
+        scene->addChild(UiLayer::getInstance());
+        picture = storeDir / "photo.png";
+        fs::create_directories(storeDir);
+        HostMethods::getInstance().registerMethod("getSDPictures", "()Ljava/lang/String;",
+                                                  [this] { return picture.string(); });
+        HostMethods::getInstance().clearLog();
+    }
+    // A flat square of colour filling the screen view.
+    void paintScreen(const Color4B& c) {
+        MainLayer::getInstance()->removeAllChildren();
+        Image* img = Image::create(16, 16);
+        img->fill(c);
+        Sprite* s = Sprite::createWithTexture(Texture2D::createWithImage(img));
+        s->setPosition(512, 384);
+        s->setScale(1024 / 16.0f, 768 / 16.0f);
+        MainLayer::getInstance()->addUINode(s);
+    }
+    static Color4B centre(Image* img) {
+        const uint8_t* p = img->getData() + (img->getHeight() / 2 * img->getWidth() + img->getWidth() / 2) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    PrintScreenManager* photos() { return PrintScreenManager::getInstance(); }
+    fs::path picture;
+};
+
+TEST_F(Photo, TwoPhotosShareOneCanvasAndTheSecondShowsTheNewScreen) {
+    paintScreen({220, 40, 40, 255});
+    RenderTexture* first = photos()->printScreen();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(centre(first->newImage()), Color4B(220, 40, 40, 255));
+    paintScreen({40, 60, 220, 255});
+    RenderTexture* second = photos()->printScreen();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(centre(second->newImage()), Color4B(40, 60, 220, 255));
+    EXPECT_EQ(second->getContentSize(), Size(1024, 768));
+}
+
+TEST_F(Photo, PhotoTwiceWritesOnceAndAsksTheHostTwice) {
+    paintScreen({30, 160, 60, 255});
+    photos()->printScreen();
+    photos()->savePrintScreen();
+    ASSERT_TRUE(fs::exists(picture));
+    fs::remove(picture);
+    photos()->savePrintScreen();
+    EXPECT_FALSE(fs::exists(picture)) << "written once per photo";
+    seconds(0.3);
+    auto calls = hostCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "savePrintScreen ()V"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "getSDPictures ()Ljava/lang/String;"), 1);
+    // A new photo is written again, and mailing it asks for mail.
+    photos()->printScreen();
+    photos()->sendEmailPrintScreen();
+    ASSERT_TRUE(fs::exists(picture));
+    Image* back = Image::createWithFile(picture.string());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getWidth(), 1024);
+    EXPECT_EQ(centre(back), Color4B(30, 160, 60, 255));
+    seconds(0.3);
+    EXPECT_EQ(hostCalls().back(), "sendEmailPrintScreen ()V");
+}
+
+TEST_F(Photo, NoPlaceFromTheHostWritesNothingAndCallsNothing) {
+    HostMethods::getInstance().registerMethod("getSDPictures", "()Ljava/lang/String;", [] { return std::string(); });
+    photos()->printScreen();
+    photos()->savePrintScreen();
+    seconds(0.5);
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"getSDPictures ()Ljava/lang/String;"}));
+    EXPECT_FALSE(photos()->isSaved());
+}
+
+TEST_F(Photo, MissingPathMethodSkipsTheFileButStillCallsTheHost) {
+    HostMethods::getInstance().removeMethod("getSDPictures", "()Ljava/lang/String;");
+    photos()->printScreen();
+    photos()->savePrintScreen();
+    EXPECT_FALSE(fs::exists(picture));
+    seconds(0.3);
+    EXPECT_EQ(hostCalls().back(), "savePrintScreen ()V");
+}
+
+}  // namespace
