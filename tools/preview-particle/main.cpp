@@ -64,35 +64,12 @@ struct Watch {
     double stoppedAt = -1, goneAt = -1;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    PreviewOptions o;
-    if (std::string err = o.parse(argc, argv); !err.empty()) {
-        if (err != "help") std::fprintf(stderr, "preview-particle: %s\n", err.c_str());
-        std::fputs(PreviewOptions::usage(), err == "help" ? stdout : stderr);
-        return err == "help" ? 0 : 2;
-    }
-    if (o.assets.empty()) o.assets = MENAGERIE_PREVIEW_ASSETS;
-
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "preview-particle: no video: %s\n", SDL_GetError());
-        return 1;
-    }
-    // The window is left open to the end: closing the last GL window unloads
-    // the driver, whose allocations would then read as leaks.
-    SDL_Window* window = SDL_CreateWindow("preview", 0, 0, o.width, o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    std::unique_ptr<SdlRenderer> renderer = window ? SdlRenderer::create(window, o.width, o.height) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "preview-particle: no renderer: %s\n", SDL_GetError());
-        return 1;
-    }
-
+// Plays the effect and writes the frames; 0 when all went well.
+int play(const PreviewOptions& o, SdlRenderer* renderer) {
     Director* d = Director::getInstance();
     auto clock = std::make_shared<VirtualClock>();
     d->setClock(clock);
-    d->setRenderer(renderer.get());
+    d->setRenderer(renderer);
     d->setWinSize(Size(static_cast<float>(o.width), static_cast<float>(o.height)));
     FileUtils& files = FileUtils::getInstance();
     files.setAssetRoot(o.assets);
@@ -160,7 +137,7 @@ int main(int argc, char** argv) {
             note();
         }
         renderer->beginFrame(o.background);
-        d->render(renderer.get());
+        d->render(renderer);
         renderer->endFrame();
         Image* frame = renderer->readFrame();
         std::string path = o.outputFor(i);
@@ -191,10 +168,41 @@ int main(int argc, char** argv) {
     }
 
     ps->release();
+    return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PreviewOptions o;
+    if (std::string err = o.parse(argc, argv); !err.empty()) {
+        if (err != "help") std::fprintf(stderr, "preview-particle: %s\n", err.c_str());
+        std::fputs(PreviewOptions::usage(), err == "help" ? stdout : stderr);
+        return err == "help" ? 0 : 2;
+    }
+    if (o.assets.empty()) o.assets = MENAGERIE_PREVIEW_ASSETS;
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "preview-particle: no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The window is left open to the end: closing the last GL window unloads
+    // the driver, whose allocations would then read as leaks.
+    SDL_Window* window = SDL_CreateWindow("preview", 0, 0, o.width, o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    std::unique_ptr<SdlRenderer> renderer = window ? SdlRenderer::create(window, o.width, o.height) : nullptr;
+    int rc = 1;
+    if (renderer)
+        rc = play(o, renderer.get());
+    else
+        std::fprintf(stderr, "preview-particle: no renderer: %s\n", SDL_GetError());
+
+    Director* d = Director::getInstance();
     d->reset();
     d->setRenderer(nullptr);
     TextureCache::getInstance().removeAllTextures();
     AutoreleasePool::getInstance().drain();
     renderer.reset();
-    return failures ? 1 : 0;
+    AutoreleasePool::getInstance().drain();
+    return rc;
 }
