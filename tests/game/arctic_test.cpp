@@ -1,0 +1,181 @@
+#include "GameFixture.h"
+#include "halls/beiji/BeiJiGuanView.h"
+#include "views/DuiHuaView.h"
+#include "views/StepEndView.h"
+
+using namespace gametest;
+
+namespace {
+
+class Arctic : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        seconds(3.5);
+        ScreenManager::getInstance()->changeScene(CURRENTSCENE_BEIJI, false);
+        hall = dynamic_cast<BeiJiGuanView*>(mainView());
+        ASSERT_NE(hall, nullptr);
+        ASSERT_NE(hall->getUINode(), nullptr);
+    }
+    Node* ui(const char* name) { return hall->getUINode()->getChildByName(name); }
+    // Past the keeper's greeting to the first wish.
+    void toFirstWish() {
+        seconds(1.5);
+        ASSERT_EQ(hall->getStep(), BEIJI_STEP_INTRO);
+        DuiHuaView* hello = nullptr;
+        for (Node* c : hall->getChildren())
+            if ((hello = dynamic_cast<BeiJiDuiHuaView*>(c))) break;
+        ASSERT_NE(hello, nullptr);
+        seconds(1.0);
+        Node* bubble = hello->getUINode()->getChildByTag(1);
+        ASSERT_NE(bubble, nullptr);
+        tap(centreOf(bubble));
+        seconds(1.0);
+        ASSERT_EQ(hall->getStep(), BEIJI_STEP_WAIT);
+        seconds(4.5);
+        ASSERT_EQ(hall->getStep(), BEIJI_STEP_WISH);
+    }
+    // The bubble that shows, as a player reads it: which animal, which food.
+    Node* wishBubble() {
+        for (Node* b : ui("xiangfa")->getChildren())
+            if (b->isVisible()) return b;
+        return nullptr;
+    }
+    int wishedFood() { return wishBubble()->getChildren().front()->getTag(); }
+    Node* animalNode(int tag) { return ui(BeiJiGuanView::animal(tag)->node); }
+    float bar(int tag) {
+        return dynamic_cast<ProgressBar*>(ui(BeiJiGuanView::animal(tag)->bar)->getChildByName("bar"))->getPercentage();
+    }
+    Node* pieceOf(int food) {
+        for (Node* group : ui("shiwu")->getChildren())
+            if (group->getTag() == food)
+                for (Node* p : group->getChildren())
+                    if (p->getOpacity() == 255) return p;
+        return nullptr;
+    }
+    // Drags a piece so that its feeding point, not the finger, lands on target.
+    void feed(Node* piece, const Vec2& target, bool byFinger = false) {
+        EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+        const Vec2 from = centreOf(piece);
+        e->touchBegan(0, from);
+        seconds(0.5);
+        Sprite* ghost = hall->getDropingView();
+        ASSERT_NE(ghost, nullptr);
+        const Vec2 offset(-0.3f * ghost->getContentSize().width * ghost->getScaleX(),
+                          0.3f * ghost->getContentSize().height * ghost->getScaleY());
+        const Vec2 to = byFinger ? target : target - offset;
+        for (int i = 1; i <= 20; ++i) {
+            e->touchMoved(0, from + (to - from) * (i / 20.0f));
+            frames(1);
+        }
+        e->touchEnded(0, to);
+        seconds(0.4);
+    }
+    Vec2 mouthOf(int tag) { return centreOf(animalNode(tag)->getChildren().front()); }
+    BeiJiGuanView* hall = nullptr;
+};
+
+TEST_F(Arctic, HallIsBuiltAsLaidOut) {
+    for (const char* n : {"shiwu", "xiangfa", "qie", "beijixiong", "huli", "jindu_qie", "jindu_beijixiong", "jindu_beijihu"})
+        ASSERT_NE(ui(n), nullptr) << n;
+    EXPECT_EQ(ui("shiwu")->getChildrenCount(), 6u);
+    for (Node* b : ui("xiangfa")->getChildren()) EXPECT_FALSE(b->isVisible());
+    for (int t = 1; t <= 3; ++t) EXPECT_EQ(bar(t), 0);
+    ASSERT_EQ(hall->getWishes().size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(hall->getWishes()[i].animal, static_cast<int>(i % 3) + 1);
+        EXPECT_GE(hall->getWishes()[i].food, 1);
+        EXPECT_LE(hall->getWishes()[i].food, 6);
+    }
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
+}
+
+TEST_F(Arctic, OnlyTheWishingAnimalIsFedAndTheFeedingPointDecides) {
+    toFirstWish();
+    const int who = wishBubble()->getTag(), food = wishedFood();
+    const int other = who % 3 + 1;
+    feed(pieceOf(food), mouthOf(other));
+    EXPECT_EQ(bar(other), 0);
+    EXPECT_EQ(bar(who), 0);
+    EXPECT_EQ(hall->getStep(), BEIJI_STEP_WISH);
+    // The finger just inside the animal's left edge puts the food's front
+    // (up and left of the finger) outside it: nothing is eaten.
+    Rect body;
+    bool first = true;
+    for (Node* part : animalNode(who)->getChildren()) {
+        Rect r = part->getNodeToWorldTransform().apply(Rect(0, 0, part->getContentSize().width, part->getContentSize().height));
+        body = first ? r : body.unionWithRect(r);
+        first = false;
+    }
+    feed(pieceOf(food), Vec2(body.getMinX() + 4, body.getMidY() - 30), /*byFinger=*/true);
+    EXPECT_EQ(bar(who), 0);
+    EXPECT_EQ(hall->getStep(), BEIJI_STEP_WISH);
+    feed(pieceOf(food), mouthOf(who));
+    EXPECT_NEAR(bar(who), 33.3f, 1e-3);
+    EXPECT_EQ(hall->getStep(), BEIJI_STEP_WAIT);
+}
+
+TEST_F(Arctic, WrongFoodChangesNothing) {
+    toFirstWish();
+    const int who = wishBubble()->getTag(), food = wishedFood();
+    const int wrong = food % 6 + 1;
+    Node* piece = pieceOf(wrong);
+    feed(piece, mouthOf(who));
+    EXPECT_EQ(bar(who), 0);
+    EXPECT_EQ(hall->getStep(), BEIJI_STEP_WISH);
+    EXPECT_TRUE(wishBubble() != nullptr && wishBubble()->getTag() == who);
+    EXPECT_EQ(piece->getOpacity(), 255);
+    EXPECT_TRUE(piece->isVisible()) << "back in the tray";
+    EXPECT_EQ(effectsPlayed().back(), BeiJiGuanView::animal(who)->unhappySound);
+}
+
+TEST_F(Arctic, NineRightFoodsFillEveryBarThenSuccessAndStars) {
+    toFirstWish();
+    std::map<int, int> fed;
+    for (int wish = 0; wish < 9; ++wish) {
+        ASSERT_EQ(hall->getStep(), BEIJI_STEP_WISH) << "wish " << wish;
+        const int who = wishBubble()->getTag();
+        Node* piece = pieceOf(wishedFood());
+        ASSERT_NE(piece, nullptr) << "a group is never empty on release";
+        feed(piece, mouthOf(who));
+        ++fed[who];
+        EXPECT_NEAR(bar(who), 33.3f * fed[who], 1e-3);
+        if (fed[who] == 2) {
+            EXPECT_NEAR(bar(who), 66.6f, 1e-3);
+        }
+        seconds(4.5);
+    }
+    for (int t = 1; t <= 3; ++t) EXPECT_NEAR(bar(t), 99.9f, 1e-3);
+    EXPECT_EQ(hall->getStep(), BEIJI_STEP_DONE);
+    bool success = false, stars = false;
+    for (Node* c : hall->getChildren()) {
+        success = success || dynamic_cast<SuccessDuiHuaView*>(c);
+        stars = stars || dynamic_cast<StepEndView*>(c);
+    }
+    EXPECT_TRUE(success);
+    EXPECT_TRUE(stars);
+    shot("arctic-done");
+    tap({512, 100});
+    seconds(1.0);
+    EXPECT_EQ(hall->getStep(), BEIJI_STEP_DONE) << "the panel closes without a new step";
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
+}
+
+TEST_F(Arctic, AnEatenOutGroupPopsBackOnRelease) {
+    toFirstWish();
+    const int who = wishBubble()->getTag(), food = wishedFood();
+    Node* group = nullptr;
+    for (Node* g : ui("shiwu")->getChildren())
+        if (g->getTag() == food) group = g;
+    ASSERT_NE(group, nullptr);
+    // All but one piece of the group are already eaten.
+    Node* last = group->getChildren().back();
+    for (Node* p : group->getChildren())
+        if (p != last) p->setOpacity(0);
+    feed(last, mouthOf(who));
+    for (Node* p : group->getChildren()) EXPECT_EQ(p->getOpacity(), 255);
+    seconds(0.5);
+    for (Node* p : group->getChildren()) EXPECT_EQ(p->getScaleX(), 1.0f);
+}
+
+}  // namespace
