@@ -71,7 +71,16 @@ protected:
         e->touchEnded(0, to);
         seconds(0.4);
     }
-    Vec2 mouthOf(int tag) { return centreOf(animalNode(tag)->getChildren().front()); }
+    // The middle of the animal's largest hit area, as a child aims at the body.
+    Vec2 mouthOf(int tag) {
+        Node* best = nullptr;
+        for (Node* part : animalNode(tag)->getChildren()) {
+            if (!part->isVisible() || part->getOpacity() == 0) continue;
+            const Size s = part->getContentSize();
+            if (!best || s.width * s.height > best->getContentSize().width * best->getContentSize().height) best = part;
+        }
+        return centreOf(best);
+    }
     BeiJiGuanView* hall = nullptr;
 };
 
