@@ -23,35 +23,35 @@ Color4B color4(const json& v) {
 
 // A missing picture still gives a sprite, empty, so the tree keeps its
 // shape; the picture loader has logged the failure.
-Node* makeSprite(const json& spec, const LayoutReader::BuildContext&) {
-    std::string picture = spec.value("picture", "");
+Node* makeSprite(const json& desc, const LayoutReader::BuildContext&) {
+    std::string picture = desc.value("picture", "");
     Sprite* s = picture.empty() ? nullptr : Sprite::create(picture);
     if (!s) s = Sprite::create();
-    s->setFlippedX(spec.value("flipX", false));
-    s->setFlippedY(spec.value("flipY", false));
+    s->setFlippedX(desc.value("flipX", false));
+    s->setFlippedY(desc.value("flipY", false));
     return s;
 }
 
-Node* makeLabel(const json& spec, const LayoutReader::BuildContext&) {
-    Label* l = Label::create(spec["text"].get<std::string>(), spec.value("fontSize", kDefaultFontSize),
-                             spec.value("font", std::string(Label::kDefaultFont)));
+Node* makeLabel(const json& desc, const LayoutReader::BuildContext&) {
+    Label* l = Label::create(desc["text"].get<std::string>(), desc.value("fontSize", kDefaultFontSize),
+                             desc.value("font", std::string(Label::kDefaultFont)));
     if (!l) return nullptr;
-    if (auto o = spec.find("outline"); o != spec.end())
+    if (auto o = desc.find("outline"); o != desc.end())
         l->enableOutline(color4((*o)["color"]), static_cast<int>((*o)["width"].get<float>() + 0.5f));
-    if (auto w = spec.find("wrapWidth"); w != spec.end()) l->setDimensions(w->get<float>(), 0);
-    std::string align = spec.value("align", "left");
+    if (auto w = desc.find("wrapWidth"); w != desc.end()) l->setDimensions(w->get<float>(), 0);
+    std::string align = desc.value("align", "left");
     l->setHorizontalAlignment(align == "center" ? TextHAlignment::CENTER
                               : align == "right" ? TextHAlignment::RIGHT
                                                  : TextHAlignment::LEFT);
     return l;
 }
 
-Node* makeProgress(const json& spec, const LayoutReader::BuildContext&) {
-    return ProgressBar::create(spec["picture"].get<std::string>(), spec.value("percent", 0.0f));
+Node* makeProgress(const json& desc, const LayoutReader::BuildContext&) {
+    return ProgressBar::create(desc["picture"].get<std::string>(), desc.value("percent", 0.0f));
 }
 
-Node* makeParticle(const json& spec, const LayoutReader::BuildContext&) {
-    return ParticleSystem::create(spec["file"].get<std::string>());
+Node* makeParticle(const json& desc, const LayoutReader::BuildContext&) {
+    return ParticleSystem::create(desc["file"].get<std::string>());
 }
 
 }  // namespace

@@ -93,24 +93,24 @@ Vec2 vec2(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
 
 // The keys every node has. Kinds set their own defaults first (a sprite's
 // anchor and size), so only what the file states is applied.
-void applyCommon(Node* n, const json& spec) {
+void applyCommon(Node* n, const json& desc) {
     n->setCascadeOpacityEnabled(true);
     n->setCascadeColorEnabled(true);
-    if (auto it = spec.find("name"); it != spec.end()) n->setName(it->get<std::string>());
-    if (auto it = spec.find("tag"); it != spec.end()) n->setTag(it->get<int>());
-    if (auto it = spec.find("anchor"); it != spec.end()) n->setAnchorPoint(vec2(*it));
-    if (auto it = spec.find("size"); it != spec.end()) n->setContentSize({(*it)[0].get<float>(), (*it)[1].get<float>()});
-    if (auto it = spec.find("position"); it != spec.end()) n->setPosition(vec2(*it));
-    if (auto it = spec.find("scale"); it != spec.end()) {
+    if (auto it = desc.find("name"); it != desc.end()) n->setName(it->get<std::string>());
+    if (auto it = desc.find("tag"); it != desc.end()) n->setTag(it->get<int>());
+    if (auto it = desc.find("anchor"); it != desc.end()) n->setAnchorPoint(vec2(*it));
+    if (auto it = desc.find("size"); it != desc.end()) n->setContentSize({(*it)[0].get<float>(), (*it)[1].get<float>()});
+    if (auto it = desc.find("position"); it != desc.end()) n->setPosition(vec2(*it));
+    if (auto it = desc.find("scale"); it != desc.end()) {
         if (it->is_number())
             n->setScale(it->get<float>());
         else
             n->setScale((*it)[0].get<float>(), (*it)[1].get<float>());
     }
-    if (auto it = spec.find("rotation"); it != spec.end()) n->setRotation(it->get<float>());
-    if (auto it = spec.find("visible"); it != spec.end()) n->setVisible(it->get<bool>());
-    if (auto it = spec.find("opacity"); it != spec.end()) n->setOpacity(static_cast<uint8_t>(it->get<int>()));
-    if (auto it = spec.find("color"); it != spec.end()) {
+    if (auto it = desc.find("rotation"); it != desc.end()) n->setRotation(it->get<float>());
+    if (auto it = desc.find("visible"); it != desc.end()) n->setVisible(it->get<bool>());
+    if (auto it = desc.find("opacity"); it != desc.end()) n->setOpacity(static_cast<uint8_t>(it->get<int>()));
+    if (auto it = desc.find("color"); it != desc.end()) {
         uint8_t rgb[3];
         LayoutSchema::parseColor(*it, rgb);
         n->setColor({rgb[0], rgb[1], rgb[2]});
@@ -121,8 +121,8 @@ Node* buildTree(const json& doc, const std::string& file);
 
 // A referenced layout loaded in place. The outer file names it; the inner
 // root's own name is not used, so track paths can be checked without it.
-Node* buildReference(const json& spec, const LayoutReader::BuildContext& ctx) {
-    std::string file = spec["file"].get<std::string>();
+Node* buildReference(const json& desc, const LayoutReader::BuildContext& ctx) {
+    std::string file = desc["file"].get<std::string>();
     Cache& c = cache();
     if (std::find(c.building.begin(), c.building.end(), file) != c.building.end()) {
         fail(file, "included in itself from " + ctx.file);
@@ -133,32 +133,32 @@ Node* buildReference(const json& spec, const LayoutReader::BuildContext& ctx) {
     c.building.push_back(file);
     Node* n = buildTree(d->doc, file);
     c.building.pop_back();
-    n->setName(spec.value("name", ""));
+    n->setName(desc.value("name", ""));
     return n;
 }
 
-Node* buildNode(const json& spec, const LayoutReader::BuildContext& ctx) {
-    std::string kind = spec.value("kind", "node");
+Node* buildNode(const json& desc, const LayoutReader::BuildContext& ctx) {
+    std::string kind = desc.value("kind", "node");
     Node* n = nullptr;
     if (kind == "node") {
         n = Node::create();
     } else if (kind == "layout") {
-        n = buildReference(spec, ctx);
+        n = buildReference(desc, ctx);
     } else {
         auto it = cache().kinds.find(kind);
         if (it != cache().kinds.end())
-            n = it->second(spec, ctx);
+            n = it->second(desc, ctx);
         else
             AssetLog::getInstance().recordFailure("layout kind", kind + " (in " + ctx.file + ")");
     }
     if (!n) n = Node::create();
-    applyCommon(n, spec);
+    applyCommon(n, desc);
     return n;
 }
 
-void addChildren(Node* parent, const json& spec, const LayoutReader::BuildContext& ctx) {
-    auto kids = spec.find("children");
-    if (kids == spec.end()) return;
+void addChildren(Node* parent, const json& desc, const LayoutReader::BuildContext& ctx) {
+    auto kids = desc.find("children");
+    if (kids == desc.end()) return;
     for (std::size_t i = 0; i < kids->size(); ++i) {
         const json& k = (*kids)[i];
         std::string where = ctx.where + "/";

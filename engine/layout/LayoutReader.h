@@ -27,7 +27,7 @@ public:
     // applied; the reader then sets the keys every node has and adds the
     // children. Null means it could not, and the reader puts a plain node of
     // the stated size in its place.
-    using KindFactory = std::function<Node*(const nlohmann::json& spec, const BuildContext& ctx)>;
+    using KindFactory = std::function<Node*(const nlohmann::json& desc, const BuildContext& ctx)>;
 
     // The tree, autoreleased; null, and one AssetLog entry, when the file is
     // missing or malformed.

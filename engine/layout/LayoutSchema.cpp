@@ -201,21 +201,21 @@ private:
             return;
         }
         for (auto it = n.begin(); it != n.end(); ++it) {
-            const KeySpec* spec = findKey(kind, it.key());
-            if (!spec) {
+            const KeySpec* desc = findKey(kind, it.key());
+            if (!desc) {
                 problem(where, "unknown key \"" + it.key() + "\" for a " + kind);
                 continue;
             }
-            std::string err = typeError(spec->type, *it);
+            std::string err = typeError(desc->type, *it);
             if (!err.empty()) {
                 problem(where, "\"" + it.key() + "\" " + err);
                 continue;
             }
-            if (spec->isRef) {
+            if (desc->isRef) {
                 if (it->get<std::string>().empty())
                     problem(where, "\"" + it.key() + "\" is empty");
                 else
-                    _report.references.push_back({spec->ref, it->get<std::string>(), where});
+                    _report.references.push_back({desc->ref, it->get<std::string>(), where});
             }
         }
         for (const KeySpec& s : kk->second)

@@ -171,11 +171,11 @@ TEST_F(LayoutLoading, BrokenReferencesAreLoggedAndLeaveAPlainNodeOfTheStatedSize
 TEST_F(LayoutLoading, KindsComeFromTheirRegisteredFactories) {
     LayoutReader::KindFactory before = LayoutReader::kindFactory("particle");
     std::string seenFile, seenWhere;
-    LayoutReader::registerKind("particle", [&](const nlohmann::json& spec, const LayoutReader::BuildContext& ctx) {
+    LayoutReader::registerKind("particle", [&](const nlohmann::json& desc, const LayoutReader::BuildContext& ctx) {
         seenFile = ctx.file;
         seenWhere = ctx.where;
         Node* n = Node::create();
-        n->setName("made for " + spec["file"].get<std::string>());
+        n->setName("made for " + desc["file"].get<std::string>());
         n->setAnchorPoint({0.5f, 0.5f});  // a kind's own default
         return n;
     });
