@@ -58,6 +58,7 @@ static void BM_ArcticHallFrame(benchmark::State& state) {
     if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
         last->saveToFile(std::string(dir) + "/game_arctic_frame.png");
 }
-BENCHMARK(BM_ArcticHallFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Most of a frame is drawn on llvmpipe's threads, so time runs by the wall clock.
+BENCHMARK(BM_ArcticHallFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -197,7 +197,7 @@ void SdlRenderer::measureAlpha(Handle* h, const uint8_t* rgba, int w, int hgt, b
         h->x1 = h->y1 = 0;
         return;
     }
-    // A smooth read reaches one texel beyond the one it is centred in.
+    // A smooth read can reach one texel beyond the one it is centred in.
     h->x0 = std::max(0, x0 - 1), h->y0 = std::max(0, y0 - 1);
     h->x1 = std::min(w, x1 + 2), h->y1 = std::min(hgt, y1 + 2);
 }
@@ -298,12 +298,16 @@ void SdlRenderer::drawQuad(Texture2D* tex, const Vec2 corners[4], const Rect& uv
     const float w = h ? static_cast<float>(h->w) : 1, hgt = h ? static_cast<float>(h->h) : 1;
     const float left = uv.origin.x * w, right = (uv.origin.x + uv.size.width) * w;
     const float bottom = (uv.origin.y + uv.size.height) * hgt, top = uv.origin.y * hgt;
-    // The cut is made in texel space and mapped back through the quad, which
-    // must be a parallelogram for it to land where the two triangles would.
-    const Vec2 skew = corners[3] - corners[2] - (corners[1] - corners[0]);
+    // Cut only where each pixel is one whole texel: anywhere else the new
+    // corners would shift the smooth reads by a rounding error, and now and
+    // then a pixel by one step.
+    const Vertex probe[4] = {{corners[0].x, corners[0].y, color, left / w, bottom / hgt},
+                             {corners[1].x, corners[1].y, color, right / w, bottom / hgt},
+                             {corners[2].x, corners[2].y, color, left / w, top / hgt},
+                             {corners[3].x, corners[3].y, color, right / w, top / hgt}};
     const bool inside = std::min(left, right) >= 0 && std::max(left, right) <= w && std::min(top, bottom) >= 0 &&
                         std::max(top, bottom) <= hgt;  // beyond the edge, edge texels repeat
-    if (!h || !inside || left == right || top == bottom || std::abs(skew.x) > 1e-3f || std::abs(skew.y) > 1e-3f) {
+    if (!h || !inside || left == right || top == bottom || !texelPerPixel(probe, 4, w, hgt, targetHeight())) {
         Renderer::drawQuad(tex, corners, uv, color, blend);
         return;
     }

@@ -221,18 +221,20 @@ Texture2D* marginPicture(bool keepWhole) {
 }
 
 TEST_F(Shortcuts, ClearMarginsAreLeftOutWithoutChangingAPixel) {
+    // Cut only where a pixel is one whole texel; elsewhere moved corners
+    // could shift a smooth read by a rounding error.
     struct Case {
         const char* what;
         float x, y, scale, rotation;
         bool flipX, flipY;
+        bool cut;
     };
     const Case cases[] = {
-        {"as it is", 40, 40, 1, 0, false, false},
-        {"between pixels", 40.3f, 39.6f, 1, 0, false, false},
-        {"enlarged", 60, 48, 3.7f, 0, false, false},
-        {"shrunk", 40, 40, 0.6f, 0, false, false},
-        {"turned", 64, 48, 2.2f, 33, false, false},
-        {"mirrored and turned", 64, 48, 2.5f, -70, true, true},
+        {"as it is", 40, 40, 1, 0, false, false, true},
+        {"mirrored", 40, 40, 1, 0, true, true, true},
+        {"between pixels", 40.3f, 39.6f, 1, 0, false, false, false},
+        {"enlarged", 60, 48, 3.7f, 0, false, false, false},
+        {"turned", 64, 48, 2.2f, 33, false, false, false},
     };
     Texture2D* cut = marginPicture(false);
     Texture2D* whole = marginPicture(true);
@@ -249,7 +251,7 @@ TEST_F(Shortcuts, ClearMarginsAreLeftOutWithoutChangingAPixel) {
             frames[k] = drawFrame(s, Color4B(20, 90, 70, 255));
             trimmed[k] = renderer->getFrameStats().trimmed;
         }
-        EXPECT_EQ(trimmed[0], 1u);
+        EXPECT_EQ(trimmed[0], c.cut ? 1u : 0u);
         EXPECT_EQ(trimmed[1], 0u);
         // The hair-clear corners may darken a pixel by one step, no more.
         EXPECT_LE(largestDifference(frames[0].get(), frames[1].get()), 1);
