@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Plays one script through the real program, headless, then checks what it
+# left behind: screenshots, the host's call log and, for the photo, the file.
+set -euo pipefail
+game=$1 name=$2 src=$(cd "$(dirname "$0")" && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+sed "s#OUT/#$out/#g" "$src/$name.txt" > "$out/script.txt"
+export XDG_PICTURES_DIR="$out/pictures"
+"$game" --headless --script "$out/script.txt" --data-dir "$out/data"
+
+png_size() {  # width and height from a PNG header
+  od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'
+}
+expect_png() {
+  [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || { echo "not a PNG: $1"; exit 1; }
+  [ "$(png_size "$1")" = "$2" ] || { echo "$1 is $(png_size "$1"), not $2"; exit 1; }
+}
+expect_log() {
+  diff <(printf '%s\n' "${@:2}") "$1" || { echo "host calls differ: $1"; exit 1; }
+}
+
+case $name in
+launch)
+  expect_png "$out/launch-logo.png" "1024 768"
+  expect_png "$out/launch-cover.png" "1024 768"
+  expect_png "$out/launch-home.png" "1024 768"
+  expect_log "$out/launch-host.log" "hideBanner ()V" "hideBanner ()V"
+  expect_log "$out/launch-home-host.log" "hideBanner ()V" "hideBanner ()V" "showBanner ()V"
+  ;;
+photo)
+  expect_png "$out/photo-panel.png" "1024 768"
+  photos=("$out"/pictures/Menagerie/*.png)
+  [ -f "${photos[0]}" ] || { echo "no photo in $out/pictures/Menagerie"; exit 1; }
+  expect_png "${photos[0]}" "1024 768"
+  grep -q '^getSDPictures ()Ljava/lang/String;$' "$out/photo-host.log"
+  grep -q '^savePrintScreen ()V$' "$out/photo-host.log"
+  [ "$(tail -1 "$out/photo-host.log")" = "showBanner ()V" ] || { echo "closing the panel shows the banner again"; exit 1; }
+  ;;
+esac
+echo "$name: ok"
