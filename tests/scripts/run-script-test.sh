@@ -7,7 +7,9 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 sed "s#OUT/#$out/#g" "$src/$name.txt" > "$out/script.txt"
 export XDG_PICTURES_DIR="$out/pictures"
-"$game" --headless --script "$out/script.txt" --data-dir "$out/data"
+extra=()
+[ "$name" = banner ] && extra=(--banner 90)
+"$game" --headless --script "$out/script.txt" --data-dir "$out/data" "${extra[@]}"
 
 png_size() {  # width and height from a PNG header
   od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'
@@ -36,6 +38,27 @@ photo)
   grep -q '^getSDPictures ()Ljava/lang/String;$' "$out/photo-host.log"
   grep -q '^savePrintScreen ()V$' "$out/photo-host.log"
   [ "$(tail -1 "$out/photo-host.log")" = "showBanner ()V" ] || { echo "closing the panel shows the banner again"; exit 1; }
+  ;;
+banner)
+  expect_png "$out/banner-home.png" "1024 768"
+  # The game view sits on the banner, the black strip and our banner fill the gap.
+  python3 - "$out/banner-home.json" "$out/banner-switch.json" <<'PY'
+import json, sys
+def find(node, want):
+    if node.get("class") == want or node.get("name") == want:
+        return node
+    for c in node.get("children", []):
+        hit = find(c, want)
+        if hit: return hit
+home, switch = (json.load(open(p)) for p in sys.argv[1:3])
+main, strip, banner = find(home, "MainLayer"), find(home, "banner_bg"), find(home, "host_banner")
+assert abs(main["position"]["y"] - 90) < 1e-3, main["position"]
+assert strip["visible"] and abs(strip["bounds"]["height"] - 90) < 1e-3, strip
+assert banner and banner["visible"] and abs(banner["bounds"]["height"] - 90) < 1e-3, banner
+main, banner = find(switch, "MainLayer"), find(switch, "host_banner")
+assert main["position"]["y"] == 0 and not banner["visible"], "a scene switch gives the room back"
+PY
+  grep -q '^getBannerHeight ()Ljava/lang/String;$' "$out/banner-host.log"
   ;;
 esac
 echo "$name: ok"
