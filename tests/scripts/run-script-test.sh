@@ -9,7 +9,16 @@ sed "s#OUT/#$out/#g" "$src/$name.txt" > "$out/script.txt"
 export XDG_PICTURES_DIR="$out/pictures"
 extra=()
 [ "$name" = banner ] && extra=(--banner 90)
-"$game" --headless --script "$out/script.txt" --data-dir "$out/data" "${extra[@]}"
+if [ "$name" = music ]; then
+  # Twice on one saved game: the second run must remember the music is off.
+  for run in 1 2; do
+    sed "s#RUN#$run#g" "$out/script.txt" > "$out/script-$run.txt"
+    [ $run = 2 ] && sed -i '/music_on$/d' "$out/script-$run.txt"
+    "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data"
+  done
+else
+  "$game" --headless --script "$out/script.txt" --data-dir "$out/data" "${extra[@]}"
+fi
 
 png_size() {  # width and height from a PNG header
   od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'
@@ -38,6 +47,21 @@ photo)
   grep -q '^getSDPictures ()Ljava/lang/String;$' "$out/photo-host.log"
   grep -q '^savePrintScreen ()V$' "$out/photo-host.log"
   [ "$(tail -1 "$out/photo-host.log")" = "showBanner ()V" ] || { echo "closing the panel shows the banner again"; exit 1; }
+  ;;
+music)
+  python3 - "$out/music-1.json" "$out/music-2.json" "$out/data/store.json" <<'PY'
+import json, sys
+def find(node, want):
+    if node.get("name") == want:
+        return node
+    for c in node.get("children", []):
+        hit = find(c, want)
+        if hit: return hit
+first, second = (json.load(open(p)) for p in sys.argv[1:3])
+assert find(first, "music_on")["visible"] and not find(first, "music_off")["visible"], "music starts on"
+assert find(second, "music_off")["visible"] and not find(second, "music_on")["visible"], "still off after a restart"
+assert json.load(open(sys.argv[3]))["sound_flag"] is False
+PY
   ;;
 banner)
   expect_png "$out/banner-home.png" "1024 768"
