@@ -14,10 +14,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_NE(renderer, nullptr) << "off-screen drawing is needed";
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        scene->addChild(MainLayer::getInstance());
-        scene->addChild(UiLayer::getInstance());
+        stage({MainLayer::getInstance(), UiLayer::getInstance()});
         picture = storeDir / "photo.png";
         fs::create_directories(storeDir);
         HostMethods::getInstance().registerMethod("getSDPictures", "()Ljava/lang/String;",
