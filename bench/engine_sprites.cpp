@@ -79,6 +79,7 @@ struct Window {
     Window() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_Init(SDL_INIT_VIDEO);
+        SdlRenderer::prepareWindowPixels();
         window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
     }
 };

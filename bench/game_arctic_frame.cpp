@@ -4,8 +4,10 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/ScreenManager.h"
@@ -18,6 +20,7 @@ using namespace engine;
 static void BM_ArcticHallFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SdlRenderer::prepareWindowPixels();
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
     auto renderer = SdlRenderer::create(window, 1024, 768);
     Director* d = Director::getInstance();
@@ -37,9 +40,22 @@ static void BM_ArcticHallFrame(benchmark::State& state) {
         renderer->beginFrame({0, 0, 0, 255});
         d->render(renderer.get());
         renderer->endFrame();
+        // A real window shows the frame, so it must be drawn in full: wait
+        // for the last pixel, as a present to the screen would.
+        uint32_t px = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+        benchmark::DoNotOptimize(px);
     }
-    // The GPU copy is read back once so the work cannot be skipped.
-    benchmark::DoNotOptimize(renderer->readFrame());
+    Image* last = renderer->readFrame();
+    benchmark::DoNotOptimize(last);
+    state.counters["batches"] = renderer->getFrameStats().batches;
+    state.counters["triangles"] = renderer->getFrameStats().triangles;
+    state.counters["unblended"] = renderer->getFrameStats().unblended;
+    state.counters["exact"] = renderer->getFrameStats().exact;
+    state.SetLabel(renderer->drawsStraightToWindow() ? "straight to the window" : "through the frame texture");
+    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
+        last->saveToFile(std::string(dir) + "/game_arctic_frame.png");
 }
 BENCHMARK(BM_ArcticHallFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

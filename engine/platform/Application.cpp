@@ -91,6 +91,7 @@ bool Application::open(std::string& reason) {
         if (_options.fullscreen) SDL_SetWindowFullscreen(kept, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (!headless) SDL_ShowWindow(kept);
     } else {
+        SdlRenderer::prepareWindowPixels();
         kept = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!kept)
             kept = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,

@@ -18,6 +18,8 @@ struct SdlRenderer::Handle {
     SdlRenderer* owner;
     Texture2D* texture;
     int w, h;
+    bool opaque;  // every pixel of the last upload has full alpha
+    bool nearest;  // the texture's filtering as last set
 };
 
 namespace {
@@ -49,6 +51,27 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Whether every pixel centre of the triangles lands on a texel centre: one
+// texel to a pixel, whole-pixel offsets, mirrored at most, never turned. A
+// smooth read there takes all of one texel and nothing of its neighbours, so
+// reading the nearest texel gives the same picture for a quarter of the
+// texture reads, which is most of what software GL spends on a picture.
+bool texelPerPixel(const Vertex* v, int n, float texW, float texH, float targetH) {
+    constexpr float kSlack = 1e-3f;  // far below what an 8-bit filter weight can show
+    auto fits = [&](auto pos, auto texel) {
+        for (float dir : {1.0f, -1.0f}) {
+            const float offset = pos(v[0]) - dir * texel(v[0]);
+            if (std::abs(offset - std::round(offset)) > kSlack) continue;
+            bool all = true;
+            for (int i = 1; all && i < n; ++i) all = std::abs(pos(v[i]) - dir * texel(v[i]) - offset) <= kSlack;
+            if (all) return true;
+        }
+        return false;
+    };
+    return fits([](const Vertex& p) { return p.x; }, [&](const Vertex& p) { return p.u * texW; }) &&
+           fits([&](const Vertex& p) { return targetH - p.y; }, [&](const Vertex& p) { return p.v * texH; });
+}
+
 // Target pixels hold colour times alpha; pictures hand out straight alpha.
 void unpremultiply(Image* img) {
     uint8_t* p = img->getData();
@@ -73,6 +96,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int frameWi
         std::fprintf(stderr, "menagerie: %s renderer unavailable: %s\n", driver, SDL_GetError());
     }
     return nullptr;
+}
+
+void SdlRenderer::prepareWindowPixels() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 bool SdlRenderer::init(SDL_Window* window, const char* driver, int w, int h, bool vsync) {
@@ -102,7 +133,7 @@ bool SdlRenderer::init(SDL_Window* window, const char* driver, int w, int h, boo
     _frame->setRenderTarget(true);
     _frame->setPremultipliedAlpha(true);
     if (!textureFor(_frame.get())) return false;
-    _levels.push_back({_frame.get(), {}});
+    _levels.push_back({_frame.get(), w, h, {}});
     bindTarget(_frame.get());
     return true;
 }
@@ -124,7 +155,11 @@ void SdlRenderer::destroyHandle(void* p) {
 }
 
 void SdlRenderer::forget(Handle* h) {
-    if (_batchTexture == h->sdl) flush();
+    if (_batchTexture == h->sdl) {
+        flush();
+        _batchTexture = nullptr;
+        _batchHandle = nullptr;
+    }
     _handles.erase(h);
 }
 
@@ -140,7 +175,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         SDL_Texture* s = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, access, w, hgt);
         if (!s) return nullptr;
         SDL_SetTextureScaleMode(s, SDL_ScaleModeLinear);
-        h = new Handle{s, this, tex, w, hgt};
+        h = new Handle{s, this, tex, w, hgt, false, false};
         _handles.insert(h);
         tex->setBackendHandle(h, &SdlRenderer::destroyHandle);
     }
@@ -148,17 +183,25 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         if (_batchTexture == h->sdl) flush();
         if (Image* img = tex->getImage()) {
             const uint8_t* src = img->getData();
+            // Decided once per upload: a picture with no see-through pixel
+            // needs no blending, which saves a read of every pixel it covers.
+            unsigned alphaAnd = 255;
             if (!tex->hasPremultipliedAlpha()) {
                 _scratch.resize(img->getDataLen());
                 for (std::size_t i = 0; i < img->getDataLen(); i += 4) {
                     const uint8_t a = src[i + 3];
+                    alphaAnd &= a;
                     _scratch[i] = times(src[i], a);
                     _scratch[i + 1] = times(src[i + 1], a);
                     _scratch[i + 2] = times(src[i + 2], a);
                     _scratch[i + 3] = a;
                 }
                 src = _scratch.data();
+            } else {
+                for (std::size_t i = 3; i < img->getDataLen(); i += 4) alphaAnd &= src[i];
             }
+            // A target's pixels change on the renderer's side, unseen here.
+            h->opaque = alphaAnd == 255 && !tex->isRenderTarget();
             SDL_UpdateTexture(h->sdl, nullptr, src, img->getWidth() * 4);
         }
         tex->setUploadedVersion(tex->getVersion());
@@ -166,11 +209,13 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     return h->sdl;
 }
 
-Size SdlRenderer::getTargetSize() const { return _levels.back().texture->getContentSize(); }
+Size SdlRenderer::getTargetSize() const {
+    return {static_cast<float>(_levels.back().w), static_cast<float>(_levels.back().h)};
+}
 
 Size SdlRenderer::getFrameSize() const { return {static_cast<float>(_frameW), static_cast<float>(_frameH)}; }
 
-float SdlRenderer::targetHeight() const { return static_cast<float>(_levels.back().texture->getPixelsHigh()); }
+float SdlRenderer::targetHeight() const { return static_cast<float>(_levels.back().h); }
 
 void SdlRenderer::clear(const Color4B& c) {
     flush();
@@ -184,13 +229,24 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
     if (_clippedAway || vertexCount <= 0 || indexCount <= 0) return;
     SDL_Texture* sdlTex = tex ? textureFor(tex) : nullptr;
     if (tex && !sdlTex) return;
-    int mode = sdlBlend(blend);
+    // Opaque pixels at full alpha cover what is under them whatever the
+    // blend, so they are written without one: the same picture, less work.
+    bool opaque = blend == BlendMode::Alpha && (!tex || static_cast<Handle*>(tex->getBackendHandle())->opaque);
+    for (int i = 0; opaque && i < vertexCount; ++i) opaque = vertices[i].color.a == 255;
+    const int mode = opaque ? static_cast<int>(SDL_BLENDMODE_NONE) : static_cast<int>(sdlBlend(blend));
+    const float h = targetHeight();
     if (sdlTex != _batchTexture || mode != _batchBlend) {
         flush();
         _batchTexture = sdlTex;
+        _batchHandle = tex ? static_cast<Handle*>(tex->getBackendHandle()) : nullptr;
         _batchBlend = mode;
+        _batchExact = true;
     }
-    const float h = targetHeight();
+    // Filtering never splits a batch: one draw that needs it smooths them all,
+    // which leaves the exact ones looking just the same.
+    if (tex && _batchExact)
+        _batchExact = texelPerPixel(vertices, vertexCount, static_cast<float>(tex->getPixelsWide()),
+                                    static_cast<float>(tex->getPixelsHigh()), h);
     const int base = static_cast<int>(_vertices.size());
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
@@ -204,13 +260,22 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
 void SdlRenderer::flush() {
     if (_indices.empty()) return;
     auto mode = static_cast<SDL_BlendMode>(_batchBlend);
-    if (_batchTexture)
+    if (_batchTexture) {
         SDL_SetTextureBlendMode(_batchTexture, mode);
-    else
+        if (_batchHandle->nearest != _batchExact) {
+            // SDL sets the filter at once, not in order with the draws it
+            // still holds; let those go first.
+            SDL_RenderFlush(_sdl);
+            SDL_SetTextureScaleMode(_batchTexture, _batchExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            _batchHandle->nearest = _batchExact;
+        }
+    } else
         SDL_SetRenderDrawBlendMode(_sdl, mode);
     SDL_RenderGeometry(_sdl, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                        static_cast<int>(_indices.size()));
     ++_stats.batches;
+    if (mode == SDL_BLENDMODE_NONE) ++_stats.unblended;
+    if (_batchTexture && _batchExact) ++_stats.exact;
     _stats.triangles += static_cast<unsigned>(_indices.size() / 3);
     _vertices.clear();
     _indices.clear();
@@ -250,14 +315,15 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::bindTarget(Texture2D* target) {
-    SDL_SetRenderTarget(_sdl, textureFor(target));
+    SDL_SetRenderTarget(_sdl, target ? textureFor(target) : nullptr);
     applyClip();
 }
 
 void SdlRenderer::pushTarget(RenderTexture* target) {
     if (!target || !target->getTexture()) return;
     flush();
-    _levels.push_back({target->getTexture(), {}});
+    Texture2D* tex = target->getTexture();
+    _levels.push_back({tex, tex->getPixelsWide(), tex->getPixelsHigh(), {}});
     bindTarget(target->getTexture());
 }
 
@@ -269,42 +335,82 @@ void SdlRenderer::popTarget() {
 }
 
 Image* SdlRenderer::readPixels(RenderTexture* target) {
-    Texture2D* tex = target ? target->getTexture() : _frame.get();
-    if (!tex) return nullptr;
+    // Null reads the frame, wherever this one is drawn (null: the window).
+    Texture2D* tex = target ? target->getTexture() : _levels.front().texture;
+    if (target && !tex) return nullptr;
     flush();
-    SDL_Texture* sdlTex = textureFor(tex);
-    if (!sdlTex) return nullptr;
-    Image* img = Image::create(tex->getPixelsWide(), tex->getPixelsHigh());
+    SDL_Texture* sdlTex = tex ? textureFor(tex) : nullptr;
+    if (tex && !sdlTex) return nullptr;
+    Image* img = tex ? Image::create(tex->getPixelsWide(), tex->getPixelsHigh()) : Image::create(_frameW, _frameH);
     if (!img) return nullptr;
     Texture2D* bound = _levels.back().texture;
     if (bound != tex) SDL_SetRenderTarget(_sdl, sdlTex);
     SDL_RenderSetClipRect(_sdl, nullptr);
     int rc = SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img->getData(), img->getWidth() * 4);
-    if (bound != tex) SDL_SetRenderTarget(_sdl, textureFor(bound));
+    if (bound != tex) bindTarget(bound);
     applyClip();
     if (rc != 0) return nullptr;
     unpremultiply(img);
     return img;
 }
 
+// Whether the window's own pixels really hold a whole frame. A window can
+// report the frame's size yet keep a smaller surface (SDL's off-screen windows
+// keep the one they were made with), so a corner-to-corner check is drawn and
+// read back: once, and again after each resize.
+bool SdlRenderer::windowHoldsFrame() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    if (w == _checkedW && h == _checkedH) return _windowFits;
+    _checkedW = w;
+    _checkedH = h;
+    _windowFits = false;
+    if (w != _frameW || h != _frameH) return false;
+    SDL_SetRenderTarget(_sdl, nullptr);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_sdl, 0x12, 0x34, 0x56, 255);
+    SDL_RenderClear(_sdl);
+    SDL_SetRenderDrawColor(_sdl, 0xfe, 0xdc, 0xba, 255);
+    SDL_RenderDrawPoint(_sdl, w - 1, h - 1);
+    // Pixels off the surface are left as they were: zero, never a match.
+    uint8_t first[4] = {}, last[4] = {};
+    SDL_Rect r0{0, 0, 1, 1}, r1{w - 1, h - 1, 1, 1};
+    if (SDL_RenderReadPixels(_sdl, &r0, SDL_PIXELFORMAT_RGBA32, first, 4) != 0 ||
+        SDL_RenderReadPixels(_sdl, &r1, SDL_PIXELFORMAT_RGBA32, last, 4) != 0)
+        return false;
+    const uint8_t wantFirst[4] = {0x12, 0x34, 0x56, 255}, wantLast[4] = {0xfe, 0xdc, 0xba, 255};
+    _windowFits = std::equal(first, first + 4, wantFirst) && std::equal(last, last + 4, wantLast);
+    return _windowFits;
+}
+
 void SdlRenderer::beginFrame(const Color4B& clearColour) {
     _stats = {};
-    // A frame always starts on the window's own texture.
     flush();
     _levels.resize(1);
     _levels[0].clips.clear();
-    bindTarget(_frame.get());
+    // Straight onto a window of the frame's size saves copying every pixel
+    // once more at the end. A see-through start needs the texture: a window
+    // may keep no alpha.
+    const bool straight = clearColour.a == 255 && windowHoldsFrame();
+    _levels[0].texture = straight ? nullptr : _frame.get();
+    bindTarget(_levels[0].texture);
     clear(clearColour);
 }
 
 void SdlRenderer::endFrame() {
     flush();
-    SDL_SetRenderTarget(_sdl, nullptr);
-    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
-    SDL_RenderClear(_sdl);
-    SDL_Texture* frame = textureFor(_frame.get());
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(_sdl, frame, nullptr, nullptr);
+    if (_levels.front().texture) {
+        SDL_SetRenderTarget(_sdl, nullptr);
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(_sdl);
+        SDL_Texture* frame = textureFor(_frame.get());
+        SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(_sdl, frame, nullptr, nullptr);
+    } else if (_levels.size() > 1) {
+        SDL_SetRenderTarget(_sdl, nullptr);
+    }
     SDL_RenderPresent(_sdl);
     bindTarget(_levels.back().texture);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The renderer over SDL2's own: textured triangles through SDL_RenderGeometry,
 // batched while texture, blend and clip stay the same. Callers pass straight
-// alpha; blending happens premultiplied inside. The game draws into a
-// frame-sized texture; endFrame() scales that onto the window with
-// letterboxing, so the frame can also be read back at its own size.
+// alpha; blending happens premultiplied inside. When the window is exactly
+// the frame's size the game draws straight onto it; otherwise it draws into
+// a frame-sized texture that endFrame() scales onto the window with
+// letterboxing. Either way the frame reads back at its own size.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ public:
     // renderer. Null when none works.
     static std::unique_ptr<SdlRenderer> create(SDL_Window* window, int frameWidth, int frameHeight,
                                                bool vsync = false);
+    // Call before SDL_CreateWindow: asks for a window of 8-bit colour with
+    // no depth or stencil buffer. The game is flat, and on software GL a
+    // depth buffer alone doubles the cost of every opaque pixel drawn.
+    static void prepareWindowPixels();
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -44,8 +49,14 @@ public:
     void beginFrame(const Color4B& clearColour);
     // Shows the frame on the window.
     void endFrame();
-    // The last frame drawn, at frame size (autoreleased).
+    // The frame drawn so far or last, at frame size (autoreleased). A frame
+    // drawn straight onto the window is sure to be there only until
+    // endFrame(): some windows drop their pixels once shown (off-screen ones
+    // keep them), so read before endFrame() when it must not miss.
     Image* readFrame() { return readPixels(nullptr); }
+    // True while frames go straight onto the window (it has the frame's size
+    // and the frame started opaque), false when they go through the texture.
+    bool drawsStraightToWindow() const { return _levels.front().texture == nullptr; }
     // Window position (SDL's window coordinates, y down) to a world point.
     Vec2 windowToWorld(int x, int y) const;
     Size getFrameSize() const;
@@ -55,13 +66,16 @@ public:
     struct Stats {
         unsigned batches = 0;    // SDL_RenderGeometry calls
         unsigned triangles = 0;
+        unsigned unblended = 0;  // batches of opaque pixels, drawn with blending off
+        unsigned exact = 0;      // batches one texel to a pixel, read without filtering
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
 
 private:
     struct Level {
-        Texture2D* texture;  // the frame texture or a render texture's
+        Texture2D* texture;  // the frame texture, a render texture's, or null: the window
+        int w, h;
         std::vector<Rect> clips;  // in target pixels, y down; intersected
     };
     struct Handle;
@@ -70,6 +84,7 @@ private:
     SDL_Texture* textureFor(Texture2D* tex);
     void forget(Handle* h);
     void bindTarget(Texture2D* target);
+    bool windowHoldsFrame();
     void applyClip();
     float targetHeight() const;
     static void destroyHandle(void* h);
@@ -86,8 +101,12 @@ private:
     std::vector<int> _indices;
     std::vector<uint8_t> _scratch;  // a picture multiplied by its alpha, for upload
     SDL_Texture* _batchTexture = nullptr;
+    Handle* _batchHandle = nullptr;
     int _batchBlend = 0;  // an SDL_BlendMode
+    bool _batchExact = false;  // every draw in the batch maps texels 1:1 onto pixels
     bool _clippedAway = false;
+    int _checkedW = -1, _checkedH = -1;  // window pixel size last checked
+    bool _windowFits = false;  // and whether a whole frame fits on it
     Stats _stats;
 };
 

@@ -48,6 +48,7 @@ protected:
         static SDL_Window* w = [] {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return static_cast<SDL_Window*>(nullptr);
+            SdlRenderer::prepareWindowPixels();
             return SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
         }();
         return w;

@@ -53,6 +53,7 @@ protected:
         static SDL_Window* w = [] {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return static_cast<SDL_Window*>(nullptr);
+            SdlRenderer::prepareWindowPixels();
             return SDL_CreateWindow("game test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
         }();
         return w;

@@ -17,6 +17,7 @@ std::unique_ptr<OffscreenFrame> OffscreenFrame::create(int width, int height, co
         return nullptr;
     }
     std::unique_ptr<OffscreenFrame> f(new OffscreenFrame());
+    SdlRenderer::prepareWindowPixels();
     f->_window = SDL_CreateWindow("menagerie tool", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!f->_window) {
         std::fprintf(stderr, "cannot make an off-screen window: %s\n", SDL_GetError());

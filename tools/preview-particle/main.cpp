@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     }
     // The window is left open to the end: closing the last GL window unloads
     // the driver, whose allocations would then read as leaks.
+    SdlRenderer::prepareWindowPixels();
     SDL_Window* window = SDL_CreateWindow("preview", 0, 0, o.width, o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     std::unique_ptr<SdlRenderer> renderer = window ? SdlRenderer::create(window, o.width, o.height) : nullptr;
     int rc = 1;
