@@ -240,8 +240,11 @@ bool Application::saveFrame(const std::string& pngPath, std::string& reason) {
         reason = "nothing to draw with";
         return false;
     }
-    drawFrame();
+    // Read before the frame is shown: a window may drop its pixels then.
+    _renderer->beginFrame({0, 0, 0, 255});
+    Director::getInstance()->render(_renderer.get());
     Image* picture = _renderer->readFrame();
+    _renderer->endFrame();
     if (!picture) {
         reason = std::string("could not read the frame back: ") + SDL_GetError();
         return false;

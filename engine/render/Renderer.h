@@ -27,7 +27,7 @@ public:
     virtual void drawTriangles(Texture2D* tex, const Vertex* vertices, int vertexCount, const int* indices,
                                int indexCount, BlendMode blend) = 0;
     // Quad corners in order bottom-left, bottom-right, top-left, top-right.
-    void drawQuad(Texture2D* tex, const Vec2 corners[4], const Rect& uv, const Color4B& color, BlendMode blend);
+    virtual void drawQuad(Texture2D* tex, const Vec2 corners[4], const Rect& uv, const Color4B& color, BlendMode blend);
     // Clips drawing to a world rectangle (nested clips intersect).
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;

@@ -20,6 +20,10 @@ struct SdlRenderer::Handle {
     int w, h;
     bool opaque;  // every pixel of the last upload has full alpha
     bool nearest;  // the texture's filtering as last set
+    // Texel columns [x0, x1) and rows [y0, y1), from the top, outside which
+    // nothing shows even through smooth filtering: the pixels that are not
+    // clear, one texel wider all round. Empty when the picture is all clear.
+    int x0, y0, x1, y1;
 };
 
 namespace {
@@ -163,6 +167,41 @@ void SdlRenderer::forget(Handle* h) {
     _handles.erase(h);
 }
 
+// Decided once per upload: a picture with no see-through pixel needs no
+// blending, and its clear margins need no drawing, each of which saves work
+// on every pixel it covers.
+void SdlRenderer::measureAlpha(Handle* h, const uint8_t* rgba, int w, int hgt, bool target) {
+    h->opaque = false;
+    h->x0 = 0, h->y0 = 0, h->x1 = w, h->y1 = hgt;
+    // A target's pixels change on the renderer's side, unseen here.
+    if (target) return;
+    unsigned alphaAnd = 255;
+    int x0 = w, y0 = hgt, x1 = -1, y1 = -1;
+    for (int y = 0; y < hgt; ++y) {
+        const uint8_t* row = rgba + static_cast<std::size_t>(y) * w * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            const uint8_t a = row[x * 4 + 3];
+            alphaAnd &= a;
+            if (a) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
+    }
+    h->opaque = alphaAnd == 255;
+    if (x1 < 0) {
+        h->x1 = h->y1 = 0;
+        return;
+    }
+    // A smooth read reaches one texel beyond the one it is centred in.
+    h->x0 = std::max(0, x0 - 1), h->y0 = std::max(0, y0 - 1);
+    h->x1 = std::min(w, x1 + 2), h->y1 = std::min(hgt, y1 + 2);
+}
+
 SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     auto* h = static_cast<Handle*>(tex->getBackendHandle());
     const int w = tex->getPixelsWide(), hgt = tex->getPixelsHigh();
@@ -175,7 +214,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         SDL_Texture* s = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, access, w, hgt);
         if (!s) return nullptr;
         SDL_SetTextureScaleMode(s, SDL_ScaleModeLinear);
-        h = new Handle{s, this, tex, w, hgt, false, false};
+        h = new Handle{s, this, tex, w, hgt, false, false, 0, 0, w, hgt};
         _handles.insert(h);
         tex->setBackendHandle(h, &SdlRenderer::destroyHandle);
     }
@@ -183,25 +222,18 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         if (_batchTexture == h->sdl) flush();
         if (Image* img = tex->getImage()) {
             const uint8_t* src = img->getData();
-            // Decided once per upload: a picture with no see-through pixel
-            // needs no blending, which saves a read of every pixel it covers.
-            unsigned alphaAnd = 255;
             if (!tex->hasPremultipliedAlpha()) {
                 _scratch.resize(img->getDataLen());
                 for (std::size_t i = 0; i < img->getDataLen(); i += 4) {
                     const uint8_t a = src[i + 3];
-                    alphaAnd &= a;
                     _scratch[i] = times(src[i], a);
                     _scratch[i + 1] = times(src[i + 1], a);
                     _scratch[i + 2] = times(src[i + 2], a);
                     _scratch[i + 3] = a;
                 }
                 src = _scratch.data();
-            } else {
-                for (std::size_t i = 3; i < img->getDataLen(); i += 4) alphaAnd &= src[i];
             }
-            // A target's pixels change on the renderer's side, unseen here.
-            h->opaque = alphaAnd == 255 && !tex->isRenderTarget();
+            measureAlpha(h, src, img->getWidth(), img->getHeight(), tex->isRenderTarget());
             SDL_UpdateTexture(h->sdl, nullptr, src, img->getWidth() * 4);
         }
         tex->setUploadedVersion(tex->getVersion());
@@ -255,6 +287,54 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
             {v.x, h - v.y}, {times(v.color.r, a), times(v.color.g, a), times(v.color.b, a), a}, {v.u, v.v}});
     }
     for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
+}
+
+void SdlRenderer::drawQuad(Texture2D* tex, const Vec2 corners[4], const Rect& uv, const Color4B& color,
+                           BlendMode blend) {
+    if (_clippedAway) return;
+    const auto* h = tex && textureFor(tex) ? static_cast<const Handle*>(tex->getBackendHandle()) : nullptr;
+    // Texel positions of the quad's left and right, bottom and top (either
+    // way round when mirrored).
+    const float w = h ? static_cast<float>(h->w) : 1, hgt = h ? static_cast<float>(h->h) : 1;
+    const float left = uv.origin.x * w, right = (uv.origin.x + uv.size.width) * w;
+    const float bottom = (uv.origin.y + uv.size.height) * hgt, top = uv.origin.y * hgt;
+    // The cut is made in texel space and mapped back through the quad, which
+    // must be a parallelogram for it to land where the two triangles would.
+    const Vec2 skew = corners[3] - corners[2] - (corners[1] - corners[0]);
+    const bool inside = std::min(left, right) >= 0 && std::max(left, right) <= w && std::min(top, bottom) >= 0 &&
+                        std::max(top, bottom) <= hgt;  // beyond the edge, edge texels repeat
+    if (!h || !inside || left == right || top == bottom || std::abs(skew.x) > 1e-3f || std::abs(skew.y) > 1e-3f) {
+        Renderer::drawQuad(tex, corners, uv, color, blend);
+        return;
+    }
+    // The part of from..to inside lo..hi, as fractions of the way along.
+    auto span = [](float from, float to, int lo, int hi, float& f0, float& f1) {
+        const float a = std::max(std::min(from, to), static_cast<float>(lo));
+        const float b = std::min(std::max(from, to), static_cast<float>(hi));
+        f0 = (a - from) / (to - from), f1 = (b - from) / (to - from);
+        if (f0 > f1) std::swap(f0, f1);
+        return a < b;
+    };
+    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+    if (!span(left, right, h->x0, h->x1, s0, s1) || !span(bottom, top, h->y0, h->y1, t0, t1)) {
+        ++_stats.trimmed;  // only clear texels under it: no pixel would change
+        return;
+    }
+    if (s0 <= 0 && s1 >= 1 && t0 <= 0 && t1 >= 1) {
+        Renderer::drawQuad(tex, corners, uv, color, blend);
+        return;
+    }
+    ++_stats.trimmed;
+    // Weighted so that whole fractions give the corners exactly, keeping the
+    // seams with neighbouring quads where the picture reaches its edge.
+    auto at = [&](float s, float t) {
+        const Vec2 low = corners[0] * (1 - s) + corners[1] * s, high = corners[2] * (1 - s) + corners[3] * s;
+        return low * (1 - t) + high * t;
+    };
+    const Vec2 cut[4] = {at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)};
+    const float u0 = left * (1 - s0) + right * s0, u1 = left * (1 - s1) + right * s1;
+    const float vb = bottom * (1 - t0) + top * t0, vt = bottom * (1 - t1) + top * t1;
+    Renderer::drawQuad(tex, cut, Rect(u0 / w, vt / hgt, (u1 - u0) / w, (vb - vt) / hgt), color, blend);
 }
 
 void SdlRenderer::flush() {

@@ -39,6 +39,9 @@ public:
     void clear(const Color4B& c) override;
     void drawTriangles(Texture2D* tex, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendMode blend) override;
+    // Leaves out the clear margins of the picture, which would change nothing.
+    void drawQuad(Texture2D* tex, const Vec2 corners[4], const Rect& uv, const Color4B& color,
+                  BlendMode blend) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     void pushTarget(RenderTexture* target) override;
@@ -68,6 +71,7 @@ public:
         unsigned triangles = 0;
         unsigned unblended = 0;  // batches of opaque pixels, drawn with blending off
         unsigned exact = 0;      // batches one texel to a pixel, read without filtering
+        unsigned trimmed = 0;    // quads cut down to the picture's visible part
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
@@ -82,6 +86,7 @@ private:
     SdlRenderer() = default;
     bool init(SDL_Window* window, const char* driver, int w, int h, bool vsync);
     SDL_Texture* textureFor(Texture2D* tex);
+    static void measureAlpha(Handle* h, const uint8_t* rgba, int w, int hgt, bool target);
     void forget(Handle* h);
     void bindTarget(Texture2D* target);
     bool windowHoldsFrame();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "RenderFixture.h"
 #include "engine/render/RenderTexture.h"
@@ -202,6 +203,84 @@ TEST_F(Shortcuts, SharpAndSmoothCopiesShareABatch) {
     EXPECT_EQ(renderer->getFrameStats().exact, 0u);
     // Read smoothly, the copy at its own size still shows every texel as it is.
     for (int x = 22; x < 38; ++x) ASSERT_EQ(worldPixel(f, x, 48), (x + 48) % 2 ? kWhite : kBlack) << x;
+}
+
+// --- clear margins ---------------------------------------------------------------------
+
+// A picture with a clear margin round a soft-edged blob, and the same picture
+// with its corner texels a hair off clear, which leaves nothing to cut.
+Texture2D* marginPicture(bool keepWhole) {
+    Image* img = Image::create(24, 20);
+    img->fillRect(7, 5, 9, 8, Color4B(250, 160, 40, 255));
+    img->fillRect(6, 5, 1, 8, Color4B(250, 160, 40, 120));  // a soft left edge
+    img->setPixel(12, 4, Color4B(40, 60, 250, 255));        // a lone texel on top
+    if (keepWhole)
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{23, 0}, std::pair{0, 19}, std::pair{23, 19}})
+            img->setPixel(x, y, Color4B(0, 0, 0, 1));
+    return Texture2D::createWithImage(img);
+}
+
+TEST_F(Shortcuts, ClearMarginsAreLeftOutWithoutChangingAPixel) {
+    struct Case {
+        const char* what;
+        float x, y, scale, rotation;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        {"as it is", 40, 40, 1, 0, false, false},
+        {"between pixels", 40.3f, 39.6f, 1, 0, false, false},
+        {"enlarged", 60, 48, 3.7f, 0, false, false},
+        {"shrunk", 40, 40, 0.6f, 0, false, false},
+        {"turned", 64, 48, 2.2f, 33, false, false},
+        {"mirrored and turned", 64, 48, 2.5f, -70, true, true},
+    };
+    Texture2D* cut = marginPicture(false);
+    Texture2D* whole = marginPicture(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Image> frames[2];
+        unsigned trimmed[2];
+        for (int k = 0; k < 2; ++k) {
+            Sprite* s = at(Sprite::createWithTexture(k == 0 ? cut : whole), c.x, c.y);
+            s->setScale(c.scale);
+            s->setRotation(c.rotation);
+            s->setFlippedX(c.flipX);
+            s->setFlippedY(c.flipY);
+            frames[k] = drawFrame(s, Color4B(20, 90, 70, 255));
+            trimmed[k] = renderer->getFrameStats().trimmed;
+        }
+        EXPECT_EQ(trimmed[0], 1u);
+        EXPECT_EQ(trimmed[1], 0u);
+        // The hair-clear corners may darken a pixel by one step, no more.
+        EXPECT_LE(largestDifference(frames[0].get(), frames[1].get()), 1);
+        int painted = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) painted += worldPixel(frames[0].get(), x, y).r > 100;
+        EXPECT_GT(painted, 20) << "the blob is drawn";
+    }
+}
+
+TEST_F(Shortcuts, AllClearPartsDrawNothing) {
+    Image* img = Image::create(30, 10);
+    img->fillRect(20, 0, 10, 10, kRed);  // the left two thirds stay clear
+    Texture2D* tex = Texture2D::createWithImage(img);
+    Sprite* clearPart = at(Sprite::createWithTexture(tex, Rect(0, 0, 10, 10)), 30, 30);
+    Image* f = drawFrame(clearPart, kBlue);
+    EXPECT_EQ(renderer->getFrameStats().batches, 0u);
+    EXPECT_EQ(renderer->getFrameStats().trimmed, 1u);
+    EXPECT_TRUE(near(worldPixel(f, 30, 30), kBlue));
+    // The red third is the part worth drawing, whole.
+    Sprite* redPart = at(Sprite::createWithTexture(tex, Rect(20, 0, 10, 10)), 30, 30);
+    f = drawFrame(redPart, kBlue);
+    EXPECT_EQ(renderer->getFrameStats().trimmed, 0u);
+    for (int x : {25, 34}) EXPECT_TRUE(near(worldPixel(f, x, 30), kRed)) << x;
+    EXPECT_TRUE(near(worldPixel(f, 24, 30), kBlue));
+    // Fully clear pictures too, whatever the blend.
+    Sprite* clear = at(Sprite::createWithTexture(flatTexture(30, 30, Color4B(255, 255, 255, 0))), 30, 30);
+    clear->setBlendMode(BlendMode::Additive);
+    f = drawFrame(clear, kBlue);
+    EXPECT_EQ(renderer->getFrameStats().batches, 0u);
+    EXPECT_TRUE(near(worldPixel(f, 30, 30), kBlue));
 }
 
 // --- straight onto the window ----------------------------------------------------------
