@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
+#include "engine/ui/Label.h"
 #include "platform/SDKManager.h"
 
 extern char** environ;
@@ -95,9 +96,51 @@ void DesktopHost::openLink(const std::string& key, const std::string& page) {
     spawnDetached({"xdg-open", address});
 }
 
+// Host drawings sit above everything the game draws.
+constexpr int kHostZ = 100000;
+
 void DesktopHost::toast(const std::string& text) {
     _lastToast = text;
-    if (_options.interactive) std::fprintf(stdout, "%s\n", text.c_str());
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    scene->removeChildByName(kToastName);
+    engine::Label* label = engine::Label::create(text, 26);
+    if (!label) return;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline({75, 46, 57, 255}, 4);
+    label->setPosition(win.width / 2, win.height * 0.12f);
+    label->setOpacity(0);
+    scene->addChild(label, kHostZ, kToastName);
+    label->runAction(engine::Sequence::create(engine::FadeTo::create(0.2f, 255), engine::DelayTime::create(2.5f),
+                                              engine::FadeTo::create(0.4f, 0), engine::RemoveSelf::create()));
+}
+
+engine::Node* DesktopHost::bannerNode() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByName(kBannerName) : nullptr;
+}
+
+void DesktopHost::showHouseBanner(bool on) {
+    _bannerWanted = on;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || _options.bannerHeight <= 0) return;
+    engine::Node* banner = scene->getChildByName(kBannerName);
+    if (!on) {
+        if (banner) banner->setVisible(false);
+        return;
+    }
+    if (!_bannerLoaded) return;  // nothing to show before it has "loaded"
+    if (!banner) {
+        engine::Sprite* s = engine::Sprite::create("host/banner.png");
+        if (!s) return;
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        s->setAnchorPoint({0, 0});
+        s->setScale(win.width / s->getContentSize().width, _options.bannerHeight / s->getContentSize().height);
+        scene->addChild(s, kHostZ, kBannerName);
+        banner = s;
+    }
+    banner->setVisible(true);
 }
 
 bool DesktopHost::confirmExit() {
@@ -119,9 +162,9 @@ void DesktopHost::install() {
             return std::string();
         });
     };
-    // No advertising on the desktop; the simulated banner is drawn by the game's strip.
-    v("showBanner", nullptr);
-    v("hideBanner", nullptr);
+    // No advertising on the desktop: at most our own house banner, when asked to simulate one.
+    v("showBanner", [this] { showHouseBanner(true); });
+    v("hideBanner", [this] { showHouseBanner(false); });
     h.registerMethod("getBannerHeight", "()Ljava/lang/String;",
                      [this] { return std::to_string(_options.bannerHeight); });
     v("showChartBoostInterstitial", nullptr);
@@ -152,6 +195,12 @@ void DesktopHost::start() {
     // thread of its own, the way an ad library calls back.
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
-    scene->scheduleOnce([](float) { std::thread([] { ADBannerManager::onBannerSuccess(); }).detach(); }, 1.0f,
-                        "host_banner_load");
+    scene->scheduleOnce(
+        [this](float) {
+            _bannerLoaded = true;
+            // An ad library shows a banner that was asked for as soon as it has one.
+            if (_bannerWanted) showHouseBanner(true);
+            std::thread([] { ADBannerManager::onBannerSuccess(); }).detach();
+        },
+        1.0f, "host_banner_load");
 }

@@ -7,6 +7,10 @@
 #include <map>
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 struct DesktopHostOptions {
     // False in headless and scripted runs: then the host only logs.
     bool interactive = true;
@@ -42,11 +46,19 @@ public:
     const std::string& lastPicture() const { return _lastPicture; }
     const std::string& lastToast() const { return _lastToast; }
 
+    // The simulated banner's picture while it shows; null otherwise.
+    engine::Node* bannerNode() const;
+    static constexpr const char* kBannerName = "host_banner";
+    static constexpr const char* kToastName = "host_toast";
+
 private:
     void openLink(const std::string& key, const std::string& page);
     void toast(const std::string& text);
+    void showHouseBanner(bool on);
     bool confirmExit();
     DesktopHostOptions _options;
     std::string _lastPicture;
     std::string _lastToast;
+    bool _bannerLoaded = false;
+    bool _bannerWanted = false;  // the game's last word: show or hide
 };

@@ -119,6 +119,13 @@ protected:
     virtual Size winSize() const { return {1024, 768}; }
     virtual bool launch() const { return true; }
 
+    // A running scene holding only the given layers, for tests that do not
+    // launch the whole game.
+    void stage(std::initializer_list<Node*> layers) {
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        for (Node* l : layers) scene->addChild(l);
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             clock->advance(kFrame);

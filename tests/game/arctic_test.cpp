@@ -188,3 +188,110 @@ TEST_F(Arctic, AnEatenOutGroupPopsBackOnRelease) {
 }
 
 }  // namespace
+
+#include "app/DuiBaiView.h"
+#include "app/HomeView.h"
+#include "state/MapView.h"
+
+namespace {
+
+// The whole way from launch into the arctic hall and through it, by touches
+// alone, reading the scene as a player reads the screen.
+class FirstPlay : public GameFixture {
+protected:
+    template <class V>
+    V* waitFor(double limit) {
+        for (int f = 0; f < limit * 60; ++f) {
+            if (auto* v = dynamic_cast<V*>(mainView())) return v;
+            frames(1);
+        }
+        return nullptr;
+    }
+    static Node* named(Node* root, const char* name) {
+        if (!root) return nullptr;
+        for (Node* c : root->getChildren()) {
+            if (c->getName() == name) return c;
+            if (Node* deeper = named(c, name)) return deeper;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(FirstPlay, FromLaunchThroughTheZooToAFedArcticHall) {
+    EXPECT_EQ(mainViewClass(), "LogoView");
+    shot("1-logo");
+    HomeView* home = waitFor<HomeView>(3);
+    ASSERT_NE(home, nullptr);
+    seconds(4.5);  // the cover is gone and the opening has played
+    shot("2-home");
+    tap(centreOf(home->getUINode()->getChildByName("start")));
+    DuiBaiView* hello = waitFor<DuiBaiView>(4);
+    ASSERT_NE(hello, nullptr);
+    seconds(2.0);
+    shot("3-hello");
+    tap(centreOf(hello->getUINode()->getChildByTag(1)));
+    MapView* map = waitFor<MapView>(4);
+    ASSERT_NE(map, nullptr);
+    seconds(2.0);
+    shot("4-map");
+    Node* igloo = nullptr;
+    for (Node* c : map->getUINode()->getChildren())
+        if (c->getName() == "level" && c->getTag() == 5) igloo = c;
+    ASSERT_NE(igloo, nullptr);
+    tap(centreOf(igloo));
+    auto* hall = waitFor<BeiJiGuanView>(5);
+    ASSERT_NE(hall, nullptr);
+    seconds(2.5);
+    shot("5-arctic-hello");
+    DuiHuaView* talk = nullptr;
+    for (Node* c : hall->getChildren())
+        if ((talk = dynamic_cast<BeiJiDuiHuaView*>(c))) break;
+    ASSERT_NE(talk, nullptr);
+    seconds(1.0);
+    tap(centreOf(talk->getUINode()->getChildByTag(1)));
+    seconds(5.5);
+    ASSERT_EQ(hall->getStep(), BEIJI_STEP_WISH);
+    shot("6-arctic-wish");
+    Node* ui = hall->getUINode();
+    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+    for (int wish = 0; wish < 9; ++wish) {
+        Node* bubble = nullptr;
+        for (Node* b : ui->getChildByName("xiangfa")->getChildren())
+            if (b->isVisible()) bubble = b;
+        ASSERT_NE(bubble, nullptr) << "wish " << wish;
+        const int food = bubble->getChildren().front()->getTag();
+        Node* animal = ui->getChildByName(BeiJiGuanView::animal(bubble->getTag())->node);
+        Node* piece = nullptr;
+        for (Node* g : ui->getChildByName("shiwu")->getChildren())
+            if (g->getTag() == food)
+                for (Node* p : g->getChildren())
+                    if (p->getOpacity() == 255) piece = p;
+        ASSERT_NE(piece, nullptr);
+        Node* body = nullptr;
+        for (Node* part : animal->getChildren())
+            if (part->isVisible() && part->getOpacity() && (!body || part->getContentSize().width > body->getContentSize().width))
+                body = part;
+        const Vec2 from = centreOf(piece), target = centreOf(body);
+        e->touchBegan(0, from);
+        seconds(0.5);
+        Sprite* ghost = hall->getDropingView();
+        ASSERT_NE(ghost, nullptr);
+        const Vec2 to = target - Vec2(-0.3f * ghost->getContentSize().width * ghost->getScaleX(),
+                                      0.3f * ghost->getContentSize().height * ghost->getScaleY());
+        for (int i = 1; i <= 30; ++i) {
+            e->touchMoved(0, from + (to - from) * (i / 30.0f));
+            frames(1);
+        }
+        if (wish == 0) shot("7-arctic-feeding");
+        e->touchEnded(0, to);
+        seconds(wish == 8 ? 5.0 : 4.7);
+    }
+    EXPECT_EQ(hall->getStep(), BEIJI_STEP_DONE);
+    bool success = false;
+    for (Node* c : hall->getChildren()) success = success || dynamic_cast<SuccessDuiHuaView*>(c);
+    EXPECT_TRUE(success);
+    shot("8-arctic-done");
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
+}
+
+}  // namespace

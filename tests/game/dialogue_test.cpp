@@ -30,10 +30,7 @@ protected:
     bool launch() const override { return false; }
     void SetUp() override {
         GameFixture::SetUp();
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        scene->addChild(MainLayer::getInstance());
-        scene->addChild(EffectLayer::getInstance());
+        stage({MainLayer::getInstance(), EffectLayer::getInstance()});
     }
     StepProbe* hall(const std::string& cls) {
         StepProbe* p = StepProbe::create(cls);

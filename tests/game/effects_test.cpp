@@ -104,10 +104,7 @@ protected:
     bool launch() const override { return false; }
     void SetUp() override {
         GameFixture::SetUp();
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        scene->addChild(MainLayer::getInstance());
-        scene->addChild(EffectLayer::getInstance());
+        stage({MainLayer::getInstance(), EffectLayer::getInstance()});
         node = Node::create();
         node->setContentSize({140, 210});
         node->setPosition(300, 200);

@@ -11,10 +11,7 @@ protected:
     bool launch() const override { return false; }
     void SetUp() override {
         GameFixture::SetUp();
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        scene->addChild(MainLayer::getInstance());
-        scene->addChild(EffectLayer::getInstance());
+        stage({MainLayer::getInstance(), EffectLayer::getInstance()});
         a = target(1, {200, 200});
         b = target(2, {600, 300});
     }

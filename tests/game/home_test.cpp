@@ -11,7 +11,7 @@ class Home : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        seconds(3.0);  // the logo hands over; the cover tiles away
+        seconds(6.0);  // the logo hands over, the cover tiles away, the opening plays
         home = dynamic_cast<HomeView*>(mainView());
         ASSERT_NE(home, nullptr);
         HostMethods::getInstance().clearLog();
@@ -43,16 +43,21 @@ TEST_F(Home, BuildsItsScreenWithTheLinkButtons) {
 
 TEST_F(Home, StartCountsWhereverTheFingerIsLiftedAndOnlyOnce) {
     const Vec2 start = centreOf(part("start"));
-    press(start, {20, 20});
+    audio->clearLog();
+    press(start, {20, 20});  // released far away, one frame after the release
     EXPECT_TRUE(home->getIsClose());
-    EXPECT_EQ(effectsPlayed().front(), "doudou.mp3");
-    seconds(0.5);
-    press(start, start);  // a second tap while waiting
-    seconds(0.7);
+    auto played = effectsPlayed();
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_EQ(played[0], "doudou.mp3");
+    EXPECT_EQ(played[1], "click_btn.mp3");
+    seconds(0.4);
+    press(start, start);  // a second tap while waiting: 1.13 s after the first
+    seconds(40 / 60.0);
     EXPECT_EQ(ScreenManager::getInstance()->getCurrentScene(), CURRENTSCENE_HOME);
-    seconds(0.1);
+    seconds(0.2);
     EXPECT_EQ(ScreenManager::getInstance()->getCurrentScene(), CURRENTSCENE_DUIBAI) << "1.25 s after the tap";
-    EXPECT_EQ(std::count(effectsPlayed().begin(), effectsPlayed().end(), "doudou.mp3"), 1);
+    played = effectsPlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "doudou.mp3"), 1);
 }
 
 TEST_F(Home, TouchesOffTheStartButtonAreNotClaimed) {

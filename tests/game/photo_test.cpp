@@ -14,10 +14,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ASSERT_NE(renderer, nullptr) << "off-screen drawing is needed";
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        scene->addChild(MainLayer::getInstance());
-        scene->addChild(UiLayer::getInstance());
+        stage({MainLayer::getInstance(), UiLayer::getInstance()});
         picture = storeDir / "photo.png";
         fs::create_directories(storeDir);
         HostMethods::getInstance().registerMethod("getSDPictures", "()Ljava/lang/String;",
@@ -94,6 +91,91 @@ TEST_F(Photo, MissingPathMethodSkipsTheFileButStillCallsTheHost) {
     EXPECT_FALSE(fs::exists(picture));
     seconds(0.3);
     EXPECT_EQ(hostCalls().back(), "savePrintScreen ()V");
+}
+
+}  // namespace
+
+#include "app/ButtonLayer.h"
+#include "app/EffectLayer.h"
+#include "platform/PrintScreenView.h"
+
+namespace {
+
+class PhotoPanel : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        seconds(3.5);
+        ScreenManager::getInstance()->changeScene(CURRENTSCENE_MAP, false);
+        seconds(0.5);
+        picture = storeDir / "panel.png";
+        std::filesystem::create_directories(storeDir);
+        HostMethods::getInstance().registerMethod("getSDPictures", "()Ljava/lang/String;",
+                                                  [this] { return picture.string(); });
+        HostMethods::getInstance().clearLog();
+    }
+    PrintScreenView* panel() {
+        for (Node* c : UiLayer::getInstance()->getChildren())
+            if (auto* p = dynamic_cast<PrintScreenView*>(c)) return p;
+        return nullptr;
+    }
+    std::filesystem::path picture;
+};
+
+TEST_F(PhotoPanel, CameraButtonOpensThePanelThatSavesMailsAndCloses) {
+    ButtonLayer* hud = ButtonLayer::getInstance();
+    hud->onSave(nullptr);
+    PrintScreenView* p = panel();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(hostCalls().front(), "hideBanner ()V");
+    seconds(0.25);
+    EXPECT_FALSE(EffectLayer::getInstance()->isVisible()) << "the flash is over";
+    Node* ui = p->getUINode();
+    ASSERT_NE(ui, nullptr);
+    for (const char* n : {"png", "core", "close", "email", "photo"}) ASSERT_NE(ui->getChildByName(n), nullptr) << n;
+    // The photo sits in the frame, showing the map without the panel.
+    Node* png = ui->getChildByName("png");
+    ASSERT_EQ(png->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<RenderTexture*>(png->getChildren().front()), nullptr);
+    shot("photo-panel");
+    tap(centreOf(ui->getChildByName("photo")));
+    seconds(0.3);
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    tap(centreOf(ui->getChildByName("email")));
+    seconds(0.3);
+    auto calls = hostCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "getSDPictures ()Ljava/lang/String;"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "savePrintScreen ()V"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "sendEmailPrintScreen ()V"), 1);
+    HostMethods::getInstance().clearLog();
+    tap(centreOf(ui->getChildByName("close")));
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(EffectLayer::getInstance()->isVisible());
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showBanner ()V"}));
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
+}
+
+TEST_F(PhotoPanel, ButtonsStayRoundOnAStretchedPanel) {
+    ButtonLayer::getInstance()->onSave(nullptr);
+    Node* ui = panel()->getUINode();
+    const float sx = ui->getScaleX(), sy = ui->getScaleY();
+    ASSERT_NE(sx, sy);
+    for (const char* n : {"close", "email", "photo"}) {
+        Node* b = ui->getChildByName(n);
+        EXPECT_NEAR(b->getScaleX() * sx, b->getScaleY() * sy, 1e-3) << n;
+    }
+}
+
+TEST_F(PhotoPanel, PanelHearsTouchesBeforeEverythingElse) {
+    ButtonLayer::getInstance()->onSave(nullptr);
+    ASSERT_NE(panel(), nullptr);
+    auto ordered = Director::getInstance()->getEventDispatcher()->orderedListeners(EventListener::Kind::TouchOneByOne);
+    ASSERT_FALSE(ordered.empty());
+    EXPECT_EQ(ordered.front()->getFixedPriority(), -5);
+    tap({600, 400});  // on the map behind the panel
+    EXPECT_EQ(ScreenManager::getInstance()->getCurrentScene(), CURRENTSCENE_MAP);
+    seconds(2.0);
+    EXPECT_EQ(ScreenManager::getInstance()->getCurrentScene(), CURRENTSCENE_MAP);
 }
 
 }  // namespace

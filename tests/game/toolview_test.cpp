@@ -71,11 +71,7 @@ protected:
     bool launch() const override { return false; }
     void SetUp() override {
         GameFixture::SetUp();
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        scene->addChild(MainLayer::getInstance());
-        scene->addChild(ButtonLayer::getInstance());
-        scene->addChild(EffectLayer::getInstance());
+        stage({MainLayer::getInstance(), ButtonLayer::getInstance(), EffectLayer::getInstance()});
         tray = TestTray::create();
         MainLayer::getInstance()->addChild(tray);
     }

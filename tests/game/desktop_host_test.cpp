@@ -1,0 +1,66 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "host/DesktopHost.h"
+
+namespace fs = std::filesystem;
+
+TEST(DesktopHost, OpensOnlyWebPagesAndLocalPages) {
+    struct Case {
+        const char* address;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"https://example.org/menagerie", true},
+        {"http://example.org", true},
+        {"/usr/share/menagerie/assets/host/pages/privacy.html", true},
+        {"file:///home/kid/pages/more.html", true},
+        {"file:///usr/bin/xterm", false},
+        {"/usr/bin/xterm", false},
+        {"relative/page.html", false},
+        {"--help", false},
+        {"https://", false},
+        {"https://example.org\n--run", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DesktopHost::isSafeLink(c.address), c.safe) << c.address;
+}
+
+TEST(DesktopHost, PhotosGetNewNamesInTheirFolder) {
+    fs::path dir = fs::temp_directory_path() / ("menagerie-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path first = DesktopHost::newPicturePath(dir);
+    EXPECT_TRUE(fs::is_directory(dir)) << "made when missing";
+    EXPECT_EQ(first.parent_path(), dir);
+    EXPECT_EQ(first.extension(), ".png");
+    std::ofstream(first) << "x";
+    fs::path second = DesktopHost::newPicturePath(dir);
+    EXPECT_NE(second, first) << "never an existing file";
+    fs::remove_all(dir);
+}
+
+TEST(DesktopHost, PicturesFolderFollowsXdg) {
+    const char* old = std::getenv("XDG_PICTURES_DIR");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_PICTURES_DIR", "/tmp/pics", 1);
+    EXPECT_EQ(DesktopHost::picturesDir(), fs::path("/tmp/pics/Menagerie"));
+    ::setenv("XDG_PICTURES_DIR", "not/absolute", 1);
+    EXPECT_NE(DesktopHost::picturesDir().string().find("Pictures/Menagerie"), std::string::npos);
+    if (old) ::setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    else ::unsetenv("XDG_PICTURES_DIR");
+}
+
+TEST(DesktopHost, LinkSettingsReadWhatIsThereAndNothingElse) {
+    fs::path file = fs::temp_directory_path() / ("menagerie-host-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"links": {"more": "https://example.org/more", "rate": 5}})";
+    auto links = DesktopHost::readLinkSettings(file);
+    EXPECT_EQ(links.size(), 1u);
+    EXPECT_EQ(links["more"], "https://example.org/more");
+    std::ofstream(file) << "{ broken";
+    EXPECT_TRUE(DesktopHost::readLinkSettings(file).empty());
+    fs::remove(file);
+    EXPECT_TRUE(DesktopHost::readLinkSettings(file).empty());
+}

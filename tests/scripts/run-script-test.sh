@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Plays one script through the real program, headless, then checks what it
+# left behind: screenshots, the host's call log and, for the photo, the file.
+set -euo pipefail
+game=$1 name=$2 src=$(cd "$(dirname "$0")" && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+sed "s#OUT/#$out/#g" "$src/$name.txt" > "$out/script.txt"
+export XDG_PICTURES_DIR="$out/pictures"
+extra=()
+[ "$name" = banner ] && extra=(--banner 90)
+if [ "$name" = music ]; then
+  # Twice on one saved game: the second run must remember the music is off.
+  for run in 1 2; do
+    sed "s#RUN#$run#g" "$out/script.txt" > "$out/script-$run.txt"
+    [ $run = 2 ] && sed -i '/music_on$/d' "$out/script-$run.txt"
+    "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data"
+  done
+else
+  "$game" --headless --script "$out/script.txt" --data-dir "$out/data" "${extra[@]}"
+fi
+
+png_size() {  # width and height from a PNG header
+  od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'
+}
+expect_png() {
+  [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || { echo "not a PNG: $1"; exit 1; }
+  [ "$(png_size "$1")" = "$2" ] || { echo "$1 is $(png_size "$1"), not $2"; exit 1; }
+}
+expect_log() {
+  diff <(printf '%s\n' "${@:2}") "$1" || { echo "host calls differ: $1"; exit 1; }
+}
+
+case $name in
+launch)
+  expect_png "$out/launch-logo.png" "1024 768"
+  expect_png "$out/launch-cover.png" "1024 768"
+  expect_png "$out/launch-home.png" "1024 768"
+  expect_log "$out/launch-host.log" "hideBanner ()V" "hideBanner ()V"
+  expect_log "$out/launch-home-host.log" "hideBanner ()V" "hideBanner ()V" "showBanner ()V"
+  ;;
+photo)
+  expect_png "$out/photo-panel.png" "1024 768"
+  photos=("$out"/pictures/Menagerie/*.png)
+  [ -f "${photos[0]}" ] || { echo "no photo in $out/pictures/Menagerie"; exit 1; }
+  expect_png "${photos[0]}" "1024 768"
+  grep -q '^getSDPictures ()Ljava/lang/String;$' "$out/photo-host.log"
+  grep -q '^savePrintScreen ()V$' "$out/photo-host.log"
+  [ "$(tail -1 "$out/photo-host.log")" = "showBanner ()V" ] || { echo "closing the panel shows the banner again"; exit 1; }
+  ;;
+music)
+  python3 - "$out/music-1.json" "$out/music-2.json" "$out/data/store.json" <<'PY'
+import json, sys
+def find(node, want):
+    if node.get("name") == want:
+        return node
+    for c in node.get("children", []):
+        hit = find(c, want)
+        if hit: return hit
+first, second = (json.load(open(p)) for p in sys.argv[1:3])
+assert find(first, "music_on")["visible"] and not find(first, "music_off")["visible"], "music starts on"
+assert find(second, "music_off")["visible"] and not find(second, "music_on")["visible"], "still off after a restart"
+assert json.load(open(sys.argv[3]))["sound_flag"] is False
+PY
+  ;;
+banner)
+  expect_png "$out/banner-home.png" "1024 768"
+  # The game view sits on the banner, the black strip and our banner fill the gap.
+  python3 - "$out/banner-home.json" "$out/banner-switch.json" <<'PY'
+import json, sys
+def find(node, want):
+    if node.get("class") == want or node.get("name") == want:
+        return node
+    for c in node.get("children", []):
+        hit = find(c, want)
+        if hit: return hit
+home, switch = (json.load(open(p)) for p in sys.argv[1:3])
+main, strip, banner = find(home, "MainLayer"), find(home, "banner_bg"), find(home, "host_banner")
+assert abs(main["position"]["y"] - 90) < 1e-3, main["position"]
+assert strip["visible"] and abs(strip["bounds"]["height"] - 90) < 1e-3, strip
+assert banner and banner["visible"] and abs(banner["bounds"]["height"] - 90) < 1e-3, banner
+main, banner = find(switch, "MainLayer"), find(switch, "host_banner")
+assert main["position"]["y"] == 0 and not banner["visible"], "a scene switch gives the room back"
+PY
+  grep -q '^getBannerHeight ()Ljava/lang/String;$' "$out/banner-host.log"
+  ;;
+esac
+echo "$name: ok"
