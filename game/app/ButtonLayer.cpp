@@ -1,4 +1,5 @@
 #include "app/ButtonLayer.h"
+#include "app/LayerSingleton.h"
 
 #include "app/ScreenManager.h"
 #include "app/UiLayer.h"
@@ -9,14 +10,7 @@
 #include "platform/PrintScreenView.h"
 #include "platform/SDKManager.h"
 
-ButtonLayer* ButtonLayer::getInstance() {
-    static ButtonLayer* layer = [] {
-        ButtonLayer* l = createAutoreleased<ButtonLayer>();
-        if (l) l->retain();
-        return l;
-    }();
-    return layer;
-}
+ButtonLayer* ButtonLayer::getInstance() { return layerSingleton<ButtonLayer>(); }
 
 namespace {
 float smallScale() { return ScreenManager::getInstance()->getScreenSmallScale(); }

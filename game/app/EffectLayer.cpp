@@ -1,13 +1,7 @@
 #include "app/EffectLayer.h"
+#include "app/LayerSingleton.h"
 
-EffectLayer* EffectLayer::getInstance() {
-    static EffectLayer* layer = [] {
-        EffectLayer* l = createAutoreleased<EffectLayer>();
-        if (l) l->retain();
-        return l;
-    }();
-    return layer;
-}
+EffectLayer* EffectLayer::getInstance() { return layerSingleton<EffectLayer>(); }
 
 void EffectLayer::onEnter() {
     Layer::onEnter();

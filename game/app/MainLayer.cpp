@@ -1,16 +1,10 @@
 #include "app/MainLayer.h"
+#include "app/LayerSingleton.h"
 
 #include "platform/SDKManager.h"
 #include "state/DataManager.h"
 
-MainLayer* MainLayer::getInstance() {
-    static MainLayer* layer = [] {
-        MainLayer* l = createAutoreleased<MainLayer>();
-        if (l) l->retain();  // lives for the whole run
-        return l;
-    }();
-    return layer;
-}
+MainLayer* MainLayer::getInstance() { return layerSingleton<MainLayer>(); }
 
 void MainLayer::addUINode(Node* node) {
     if (!node) return;

@@ -1,4 +1,5 @@
 #include "app/MiniGameLayer.h"
+#include "app/LayerSingleton.h"
 
 #include "app/ButtonLayer.h"
 #include "app/EffectLayer.h"
@@ -8,14 +9,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "platform/SDKManager.h"
 
-MiniGameLayer* MiniGameLayer::getInstance() {
-    static MiniGameLayer* layer = [] {
-        MiniGameLayer* l = createAutoreleased<MiniGameLayer>();
-        if (l) l->retain();
-        return l;
-    }();
-    return layer;
-}
+MiniGameLayer* MiniGameLayer::getInstance() { return layerSingleton<MiniGameLayer>(); }
 
 namespace {
 void showOthers(bool on) {

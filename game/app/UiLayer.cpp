@@ -1,15 +1,9 @@
 #include "app/UiLayer.h"
+#include "app/LayerSingleton.h"
 
 #include "platform/SDKManager.h"
 
-UiLayer* UiLayer::getInstance() {
-    static UiLayer* layer = [] {
-        UiLayer* l = createAutoreleased<UiLayer>();
-        if (l) l->retain();
-        return l;
-    }();
-    return layer;
-}
+UiLayer* UiLayer::getInstance() { return layerSingleton<UiLayer>(); }
 
 void UiLayer::addHideBannerUI(Node* node) {
     if (!node) return;
