@@ -4,6 +4,7 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutSchema.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 
@@ -33,7 +34,7 @@ Node* makeSprite(const json& desc, const LayoutReader::BuildContext&) {
 }
 
 Node* makeLabel(const json& desc, const LayoutReader::BuildContext&) {
-    Label* l = Label::create(desc["text"].get<std::string>(), desc.value("fontSize", kDefaultFontSize),
+    Label* l = Label::create(tr(desc["text"].get<std::string>()), desc.value("fontSize", kDefaultFontSize),
                              desc.value("font", std::string(Label::kDefaultFont)));
     if (!l) return nullptr;
     if (auto o = desc.find("outline"); o != desc.end())

@@ -38,8 +38,10 @@ Node* DropView::addReaderDropView(Node* source) {
     return copy;
 }
 
-void DropView::onDropBegin(Touch* touch, const std::string& picture, bool keepVisible, float rotation, float scale,
-                           bool streak) {
+void DropView::onDropBegin(Touch* touch, const Lift& lift) {
+    const std::string& picture = lift.picture;
+    const bool keepVisible = lift.keepVisible, streak = lift.streak;
+    const float rotation = lift.rotation, scale = lift.scale;
     Node* drop = getDropNode();
     if (!touch || !drop) return;
     ButtonLayer::getInstance()->onDropStartAction();

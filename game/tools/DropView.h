@@ -15,9 +15,15 @@ public:
     virtual Sprite* getDropingView() { return _dropingView; }
     virtual void setDropingView(Sprite* s) { _dropingView = s; }
 
-    // picture: an image path, or "" to copy the drop node (set beforehand).
-    void onDropBegin(Touch* touch, const std::string& picture, bool keepVisible, float rotation, float scale,
-                     bool streak);
+    // How a floating picture is lifted. The drop node is set beforehand.
+    struct Lift {
+        std::string picture = "";  // an image path, or "" to copy the drop node
+        bool keepVisible = false;  // leave the node and its shadow in the tray
+        float rotation = 0;        // resting rotation, degrees
+        float scale = 1.2f;        // times the node's own scale on screen
+        bool streak = false;       // a white trail behind it
+    };
+    void onDropBegin(Touch* touch, const Lift& lift);
     void onDropMove(Touch* touch);
     void onDropEnd(Touch* touch);
     // A detached copy of one node for the floating picture.

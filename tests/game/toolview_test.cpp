@@ -46,7 +46,7 @@ public:
         ++began;
         if (!acceptDrag) return false;
         setDropNode(getClickNode());
-        onDropBegin(t, "", keepVisible, 0, 1.2f, streak);
+        onDropBegin(t, {.keepVisible = keepVisible, .scale = 1.2f, .streak = streak});
         return true;
     }
     void onToolDropMoved(Touch* t) override {
@@ -217,7 +217,7 @@ TEST_F(Tray, EmptyPictureLiftOfAPlainContainerCopiesTwoLevelsDeep) {
     tray->addChild(box);
     tray->setDropNode(box);
     Touch t(0, {400, 400});
-    tray->onDropBegin(&t, "", false, 0, 1, false);
+    tray->onDropBegin(&t, {.scale = 1});
     auto* g = dynamic_cast<Sprite*>(ghost());
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->getTexture(), nullptr) << "an empty sprite";

@@ -111,7 +111,7 @@ bool BeiJiGuanView::onTouchBegan(Touch* touch, Event*) {
         for (Node* piece : group->getChildren()) {
             if (!getIsClickNode(piece, touch->getLocation())) continue;
             setDropNode(piece);
-            onDropBegin(touch, "", false, 0, 1.2f, false);
+            onDropBegin(touch, {.scale = 1.2f});
             return true;
         }
     }
