@@ -20,9 +20,15 @@ public:
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
-    // The pixels; after changing them call updateWithImage(getImage()).
+    // The pixels; after changing them call updateWithImage(getImage()), or
+    // updateRegion() when only a part changed.
     Image* getImage() const { return _image; }
     void updateWithImage(Image* image);
+    // Columns [x0, x1) and rows [y0, y1) from the top have changed: the next
+    // draw uploads only the part changed since the last upload.
+    void updateRegion(int x0, int y0, int x1, int y1);
+    // The part to upload, false when it is the whole picture.
+    bool getChangedRegion(int& x0, int& y0, int& x1, int& y1) const;
     // Path it was loaded from, "" for made-up textures.
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& p) { _path = p; }
@@ -45,7 +51,8 @@ public:
     void releaseBackend();
     unsigned getVersion() const { return _version; }
     unsigned getUploadedVersion() const { return _uploaded; }
-    void setUploadedVersion(unsigned v) { _uploaded = v; }
+    // What is uploaded now; the changed part starts empty again.
+    void setUploadedVersion(unsigned v);
 
 private:
     Image* _image = nullptr;
@@ -55,6 +62,8 @@ private:
     void* _handle = nullptr;
     void (*_destroy)(void*) = nullptr;
     unsigned _version = 1, _uploaded = 0;
+    bool _changedAll = true;
+    int _cx0 = 0, _cy0 = 0, _cx1 = 0, _cy1 = 0;
 };
 
 // Textures by resolved path. removeUnusedTextures() drops those nobody else holds.
@@ -66,6 +75,9 @@ public:
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeUnusedTextures();
     void removeAllTextures();
+    // A picture file's pixels, read once and shared with its texture (they go
+    // when the texture goes); null when missing. Read them, do not change them.
+    Image* getImageForFile(const std::string& name);
     std::size_t size() const { return _textures.size(); }
 
 private:

@@ -1,0 +1,195 @@
+#include "paint/DrawManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+using namespace engine;
+
+namespace {
+
+// The pixel a point lies in.
+int pixel(float v) { return static_cast<int>(std::floor(v)); }
+
+// The file's pixels as read once for its texture; null when unreadable.
+Image* filePixels(const std::string& path) { return TextureCache::getInstance().getImageForFile(path); }
+
+// An unreadable file gives an empty picture, every pixel of which is skipped.
+Image* copyOf(Image* file) {
+    auto* img = new Image();
+    if (file) {
+        img->initWithSize(file->getWidth(), file->getHeight());
+        std::memcpy(img->getData(), file->getData(), file->getDataLen());
+    }
+    return img;
+}
+
+}  // namespace
+
+DrawManager* DrawManager::getInstance() {
+    static DrawManager* instance = new DrawManager();
+    return instance;
+}
+
+Image* DrawManager::getInitImageIcon(std::string path) {
+    for (const DrawImageIcon& icon : _targets)
+        if (icon.path == path) return icon.image;
+    // Ours to paint on: a copy, so the file's own texture stays as drawn.
+    _targets.push_back({path, copyOf(filePixels(path))});
+    return _targets.back().image;
+}
+
+Image* DrawManager::getDrawImageIcon(std::string path) {
+    for (const DrawImageIcon& icon : _sources)
+        if (icon.path == path) return icon.image;
+    // Only read: the file's pixels as the texture cache holds them, kept.
+    Image* file = filePixels(path);
+    if (file) {
+        file->retain();
+    } else {
+        file = new Image();
+    }
+    _sources.push_back({path, file});
+    return file;
+}
+
+void DrawManager::onDrawBegan(Vec2 worldPoint) { _lastPoint = worldPoint; }
+
+void DrawManager::drawImage(Sprite* sprite, Vec2 worldPoint, const std::string& target, const std::string& source,
+                            DRAWTYPE type, int radius, bool interpolate) {
+    if (!sprite) return;
+    setIsAuto(interpolate);
+    setRadius(radius);
+    setDrawType(type);
+    setInitImage(getInitImageIcon(target));
+    setDrawImage(getDrawImageIcon(source));
+    // What is still unseen on another sprite or picture shows there first.
+    if (_pending && (_pending.get() != sprite || _pendingImage != getInitImage())) refresh();
+
+    _areas.clear();
+    addAreas(sprite->convertToNodeSpace(_lastPoint), sprite->convertToNodeSpace(worldPoint));
+    _lastPoint = worldPoint;
+    if (getDrawType() == DRAWTYPE_COPY) copyPixels();
+    _areas.clear();
+
+    if (_changed) {
+        _pending = RefPtr<Sprite>(sprite);
+        _pendingImage = getInitImage();
+    }
+    setDrawLockNum(getDrawLockNum() + 1);
+    if (_changed && getDrawLockNum() > 2) {
+        setDrawLockNum(0);
+        refresh();
+    }
+}
+
+void DrawManager::onDrawEnd() {
+    // The last steps of a stroke are seen when the finger lifts, not at the
+    // next stroke.
+    if (_pending) refresh();
+}
+
+void DrawManager::addAreas(Vec2 from, Vec2 to) {
+    const int r = getRadius();
+    const int cx = pixel(to.x), cy = pixel(to.y);
+    _areas.push_back({cx - r, cx + r, cy - r, cy + r, cx, cy, true});
+    if (!getIsAuto()) return;
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const int nx = std::abs(static_cast<int>(dx)), ny = std::abs(static_cast<int>(dy));
+    const int b = bandHalf(getDrawType());
+    if (ny < nx) {
+        // Mostly sideways: upright bands, one a column. dx is at least 1 here.
+        const float slope = dy / dx;
+        for (int i = 0; i <= nx; ++i) {
+            const float s = dx > 0 ? static_cast<float>(i) : -static_cast<float>(i);
+            const int px = pixel(from.x + s), py = pixel(from.y + slope * s);
+            _areas.push_back({px - b, px + b, py - r, py + r, px, py, false});
+        }
+    } else {
+        // Mostly up or down (a move straight up has no sideways part at all,
+        // and a move of under a pixel is the one band at the start).
+        for (int i = 0; i <= ny; ++i) {
+            const float s = dy > 0 ? static_cast<float>(i) : -static_cast<float>(i);
+            const float x = i == 0 ? from.x : from.x + s * dx / dy;
+            const int px = pixel(x), py = pixel(from.y + s);
+            _areas.push_back({px - r, px + r, py - b, py + b, px, py, false});
+        }
+    }
+}
+
+void DrawManager::copyPixels() {
+    _changed = false;
+    Image* to = getInitImage();
+    Image* from = getDrawImage();
+    if (!to || !from) return;
+    DrawSpans::build(_areas, getRadius(), to->getWidth(), to->getHeight(), _spans);
+    // The same byte in both pictures, never past the end of either.
+    const std::size_t end = std::min(to->getDataLen(), from->getDataLen());
+    const std::size_t w = static_cast<std::size_t>(to->getWidth());
+    for (const DrawSpan& s : _spans) {
+        const std::size_t a = (static_cast<std::size_t>(s.row) * w + static_cast<std::size_t>(s.x0)) * 4;
+        std::size_t b = (static_cast<std::size_t>(s.row) * w + static_cast<std::size_t>(s.x1) + 1) * 4;
+        if (a >= end) continue;
+        b = std::min(b, end);
+        std::memcpy(to->getData() + a, from->getData() + a, b - a);
+        const int x1 = s.x0 + static_cast<int>((b - a) / 4);
+        if (_dx0 >= _dx1) {
+            _dx0 = s.x0, _dx1 = x1, _dy0 = s.row, _dy1 = s.row + 1;
+        } else {
+            _dx0 = std::min(_dx0, s.x0), _dx1 = std::max(_dx1, x1);
+            _dy0 = std::min(_dy0, s.row), _dy1 = std::max(_dy1, s.row + 1);
+        }
+        _changed = true;
+    }
+}
+
+void DrawManager::refresh() {
+    RefPtr<Sprite> sprite = _pending;
+    Image* img = _pendingImage;
+    _pending = RefPtr<Sprite>();
+    _pendingImage = nullptr;
+    if (!sprite || !img || img->getWidth() <= 0) return;
+    Texture2D* tex = sprite->getTexture();
+    if (tex && tex->getImage() == img) {
+        tex->updateRegion(_dx0, _dy0, _dx1, _dy1);
+    } else if (Texture2D* fresh = Texture2D::createWithImage(img)) {
+        sprite->setTexture(fresh);
+    }
+    _dx0 = _dy0 = _dx1 = _dy1 = 0;
+}
+
+void DrawManager::clearDrawImage(std::string path) {
+    for (DrawImageIcon& icon : _targets) {
+        if (icon.path != path) continue;
+        // A new picture: a sprite still showing the old painting keeps it
+        // whole until it is given the file again or painted on afresh.
+        if (_pendingImage == icon.image) {
+            _pending = RefPtr<Sprite>();
+            _pendingImage = nullptr;
+            _dx0 = _dy0 = _dx1 = _dy1 = 0;
+        }
+        if (getInitImage() == icon.image) setInitImage(nullptr);
+        icon.image->release();
+        icon.image = copyOf(filePixels(path));
+    }
+}
+
+void DrawManager::reset() {
+    for (auto* cache : {&_targets, &_sources})
+        for (DrawImageIcon& icon : *cache) icon.image->release();
+    _targets.clear();
+    _sources.clear();
+    _areas.clear();
+    _pending = RefPtr<Sprite>();
+    _pendingImage = nullptr;
+    _dx0 = _dy0 = _dx1 = _dy1 = 0;
+    _changed = false;
+    _lastPoint = Vec2();
+    setInitImage(nullptr);
+    setDrawImage(nullptr);
+    setIsAuto(false);
+    setRadius(0);
+    setDrawType(DRAWTYPE_COPY);
+    setDrawLockNum(0);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Paints on a sprite's own pixels: wherever the brush passes, the pixels of a
+// pattern picture are copied into the picture the sprite shows. Between two
+// finger positions the brush is carried along in bands so fast strokes leave
+// no gaps. The painted pictures stay, by path, until clearDrawImage().
+#include <string>
+#include <vector>
+
+#include "paint/DrawImageManager.h"
+#include "paint/DrawSpans.h"
+
+class DrawManager : public DrawImageManager {
+public:
+    static DrawManager* getInstance();
+
+    void onDrawBegan(engine::Vec2 worldPoint);
+    // One step of a stroke, from the last point to this one (world space).
+    void drawImage(engine::Sprite* sprite, engine::Vec2 worldPoint, const std::string& target,
+                   const std::string& source, DRAWTYPE type, int radius, bool interpolate);
+    // Shows what the last steps painted.
+    void onDrawEnd();
+    // Every painted picture of the path starts again from the file.
+    void clearDrawImage(std::string path);
+
+    engine::Image* getInitImageIcon(std::string path);
+    engine::Image* getDrawImageIcon(std::string path);
+    // Forgets every picture and the brush: a new run (tests).
+    void reset();
+
+    // The band half-thickness for a type: copying overlaps its bands a little.
+    static int bandHalf(DRAWTYPE type) { return type == DRAWTYPE_COPY ? 5 : 0; }
+
+private:
+    DrawManager() = default;
+    void addAreas(engine::Vec2 from, engine::Vec2 to);
+    void copyPixels();
+    // Gives the pending sprite what it has not shown yet.
+    void refresh();
+
+    std::vector<DrawSpan> _spans;
+    // What changed since the sprite last got its picture: columns and rows
+    // from the top, half open; and the sprite that shows it.
+    int _dx0 = 0, _dy0 = 0, _dx1 = 0, _dy1 = 0;
+    engine::RefPtr<engine::Sprite> _pending;
+    engine::Image* _pendingImage = nullptr;
+};
