@@ -10,7 +10,10 @@ using namespace engine;
 namespace {
 
 // The pixel a point lies in.
-int pixel(float v) { return static_cast<int>(std::floor(v)); }
+int pixel(float v) {
+    const int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i));
+}
 
 // The file's pixels as read once for its texture; null when unreadable.
 Image* filePixels(const std::string& path) { return TextureCache::getInstance().getImageForFile(path); }
@@ -123,25 +126,9 @@ void DrawManager::copyPixels() {
     Image* to = getInitImage();
     Image* from = getDrawImage();
     if (!to || !from) return;
-    DrawSpans::build(_areas, getRadius(), to->getWidth(), to->getHeight(), _spans);
-    // The same byte in both pictures, never past the end of either.
-    const std::size_t end = std::min(to->getDataLen(), from->getDataLen());
-    const std::size_t w = static_cast<std::size_t>(to->getWidth());
-    for (const DrawSpan& s : _spans) {
-        const std::size_t a = (static_cast<std::size_t>(s.row) * w + static_cast<std::size_t>(s.x0)) * 4;
-        std::size_t b = (static_cast<std::size_t>(s.row) * w + static_cast<std::size_t>(s.x1) + 1) * 4;
-        if (a >= end) continue;
-        b = std::min(b, end);
-        std::memcpy(to->getData() + a, from->getData() + a, b - a);
-        const int x1 = s.x0 + static_cast<int>((b - a) / 4);
-        if (_dx0 >= _dx1) {
-            _dx0 = s.x0, _dx1 = x1, _dy0 = s.row, _dy1 = s.row + 1;
-        } else {
-            _dx0 = std::min(_dx0, s.x0), _dx1 = std::max(_dx1, x1);
-            _dy0 = std::min(_dy0, s.row), _dy1 = std::max(_dy1, s.row + 1);
-        }
-        _changed = true;
-    }
+    const DrawBox box = _pass.copy(_areas, getRadius(), to, from);
+    _changed = !box.empty();
+    _unseen.add(box);
 }
 
 void DrawManager::refresh() {
@@ -152,11 +139,11 @@ void DrawManager::refresh() {
     if (!sprite || !img || img->getWidth() <= 0) return;
     Texture2D* tex = sprite->getTexture();
     if (tex && tex->getImage() == img) {
-        tex->updateRegion(_dx0, _dy0, _dx1, _dy1);
+        tex->updateRegion(_unseen.x0, _unseen.y0, _unseen.x1, _unseen.y1);
     } else if (Texture2D* fresh = Texture2D::createWithImage(img)) {
         sprite->setTexture(fresh);
     }
-    _dx0 = _dy0 = _dx1 = _dy1 = 0;
+    _unseen = DrawBox();
 }
 
 void DrawManager::clearDrawImage(std::string path) {
@@ -167,7 +154,7 @@ void DrawManager::clearDrawImage(std::string path) {
         if (_pendingImage == icon.image) {
             _pending = RefPtr<Sprite>();
             _pendingImage = nullptr;
-            _dx0 = _dy0 = _dx1 = _dy1 = 0;
+            _unseen = DrawBox();
         }
         if (getInitImage() == icon.image) setInitImage(nullptr);
         icon.image->release();
@@ -183,7 +170,7 @@ void DrawManager::reset() {
     _areas.clear();
     _pending = RefPtr<Sprite>();
     _pendingImage = nullptr;
-    _dx0 = _dy0 = _dx1 = _dy1 = 0;
+    _unseen = DrawBox();
     _changed = false;
     _lastPoint = Vec2();
     setInitImage(nullptr);

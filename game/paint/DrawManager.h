@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "paint/DrawImageManager.h"
-#include "paint/DrawSpans.h"
+#include "paint/DrawPass.h"
 
 class DrawManager : public DrawImageManager {
 public:
@@ -37,10 +37,9 @@ private:
     // Gives the pending sprite what it has not shown yet.
     void refresh();
 
-    std::vector<DrawSpan> _spans;
-    // What changed since the sprite last got its picture: columns and rows
-    // from the top, half open; and the sprite that shows it.
-    int _dx0 = 0, _dy0 = 0, _dx1 = 0, _dy1 = 0;
+    DrawPass _pass;
+    // What changed since the sprite last got its picture, and the sprite.
+    DrawBox _unseen;
     engine::RefPtr<engine::Sprite> _pending;
     engine::Image* _pendingImage = nullptr;
 };
