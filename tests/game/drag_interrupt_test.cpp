@@ -1,6 +1,4 @@
-#include "GameFixture.h"
-#include "halls/beiji/BeiJiGuanView.h"
-#include "views/DuiHuaView.h"
+#include "ArcticFixture.h"
 
 using namespace gametest;
 
@@ -9,19 +7,11 @@ using namespace gametest;
 // read a picture that the switch has freed, and the HUD must come back.
 namespace {
 
-class DragInterrupted : public GameFixture {
+class DragInterrupted : public Arctic {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        seconds(3.5);
-        ScreenManager::getInstance()->changeScene(CURRENTSCENE_BEIJI, false);
-        hall = dynamic_cast<BeiJiGuanView*>(mainView());
-        ASSERT_NE(hall, nullptr);
-        seconds(2.5);  // the keeper has come in with the hello
-        for (Node* c : hall->getChildren())
-            if (auto* hello = dynamic_cast<BeiJiDuiHuaView*>(c)) tap(centreOf(hello->getUINode()->getChildByTag(1)));
-        seconds(5.5);
-        ASSERT_EQ(hall->getStep(), BEIJI_STEP_WISH);
+        Arctic::SetUp();
+        toFirstWish();
     }
     EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
     Node* anyFood() {
@@ -58,7 +48,6 @@ protected:
         EXPECT_EQ(hud->getMainMenu()->getPosition(), hud->getHomePosition());
         EXPECT_EQ(hud->getNextMenu()->getPosition(), Vec2(0, 0));
     }
-    BeiJiGuanView* hall = nullptr;
 };
 
 TEST_F(DragInterrupted, HudButtonsOfASecondFingerLeaveTheHallCleanly) {
@@ -79,14 +68,8 @@ TEST_F(DragInterrupted, HudButtonsOfASecondFingerLeaveTheHallCleanly) {
         expectHudHome();
         EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
         // Back into the hall for the other button.
-        ScreenManager::getInstance()->changeScene(CURRENTSCENE_BEIJI, false);
-        hall = dynamic_cast<BeiJiGuanView*>(mainView());
-        ASSERT_NE(hall, nullptr);
-        seconds(2.5);
-        for (Node* c : hall->getChildren())
-            if (auto* hello = dynamic_cast<BeiJiDuiHuaView*>(c)) tap(centreOf(hello->getUINode()->getChildByTag(1)));
-        seconds(5.5);
-        ASSERT_EQ(hall->getStep(), BEIJI_STEP_WISH);
+        enterHall();
+        toFirstWish();
     }
 }
 
