@@ -153,6 +153,7 @@ TEST_F(List, TheHaloTurnsForEverBehindTheIcon) {
     EXPECT_EQ(halo->getPosition(), Vec2(s.width / 2, s.height / 2));
     seconds(1);
     EXPECT_NEAR(halo->getRotation(), 90, 3);
+    shot("list_halo");
     seconds(2);
     EXPECT_NEAR(halo->getRotation(), 270, 3);
     seconds(2);
