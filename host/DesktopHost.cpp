@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
+#include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
 #include "platform/SDKManager.h"
 
@@ -146,10 +147,11 @@ void DesktopHost::showHouseBanner(bool on) {
 bool DesktopHost::confirmExit() {
     if (!_options.interactive) return false;
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Stay"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, engine::tr("Stay")},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, engine::tr("Leave")},
     };
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "Menagerie", "Leave the zoo?", 2, buttons, nullptr};
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "Menagerie", engine::tr("Leave the zoo?"), 2, buttons,
+                           nullptr};
     int pressed = 0;
     return SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == 1;
 }
@@ -181,11 +183,16 @@ void DesktopHost::install() {
         return _lastPicture;
     });
     v("savePrintScreen", [this] {
-        if (!_lastPicture.empty()) toast("Your photo is in " + fs::path(_lastPicture).parent_path().string());
+        if (_lastPicture.empty()) return;
+        // The folder goes where each language puts it.
+        std::string text = engine::tr("Your photo is in {folder}");
+        const std::string folder = fs::path(_lastPicture).parent_path().string();
+        if (std::size_t at = text.find("{folder}"); at != std::string::npos) text.replace(at, 8, folder);
+        toast(text);
     });
     v("sendEmailPrintScreen", [this] {
         if (_options.interactive && !_lastPicture.empty())
-            spawnDetached({"xdg-email", "--subject", "A photo from Menagerie", "--attach", _lastPicture});
+            spawnDetached({"xdg-email", "--subject", engine::tr("A photo from Menagerie"), "--attach", _lastPicture});
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A modal dialogue: the keeper slides in, a speech bubble pops up and waits
 // for a tap, then the next step is handed back to the parent view.
+#include "fx/SoundManager.h"
 #include "views/BaseView.h"
 
 class DuiHuaView : public BaseView {
@@ -21,6 +22,8 @@ public:
     void setTapAnywhere(bool on) { _tapAnywhere = on; }
 
 protected:
+    // What the keeper's babble sounds like while a bubble grows.
+    virtual SoundManager::Babble babble() const { return SoundManager::Babble::Question; }
     // Loads a dialogue layout as the UI node, its timeline looping.
     void loadLayout(const char* file);
     // What happens once bubble n has shrunk away.
@@ -72,6 +75,7 @@ public:
     void onRun() override;
 
 protected:
+    SoundManager::Babble babble() const override { return SoundManager::Babble::Cheer; }
     void onBubbleGone(int n) override;
 };
 
@@ -83,5 +87,6 @@ public:
     void onRun() override;
 
 protected:
+    SoundManager::Babble babble() const override { return SoundManager::Babble::TryAgain; }
     void onBubbleGone(int n) override;
 };
