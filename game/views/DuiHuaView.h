@@ -3,6 +3,7 @@
 // for a tap, then the next step is handed back to the parent view.
 #include "fx/SoundManager.h"
 #include "views/BaseView.h"
+#include "views/HandBack.h"
 
 class DuiHuaView : public BaseView {
 public:
@@ -31,7 +32,8 @@ protected:
     // The parent's step after the keeper has left.
     virtual void onKeeperGone(int n);
     Node* bubble(int n);
-    void handStepToParent(std::optional<int> step);
+    // The parent view, when it runs steps, enters the step of its row.
+    void handBackToParent(Closer closer, int line);
 
 private:
     int _current = 1;

@@ -64,10 +64,9 @@ protected:
         const Vec2 offset(-0.3f * ghost->getContentSize().width * ghost->getScaleX(),
                           0.3f * ghost->getContentSize().height * ghost->getScaleY());
         const Vec2 to = byFinger ? target : target - offset;
-        for (int i = 1; i <= 20; ++i) {
-            e->touchMoved(0, from + (to - from) * (i / 20.0f));
-            frames(1);
-        }
+        // Straight there: the way there must not brush past another animal.
+        e->touchMoved(0, to);
+        frames(1);
         e->touchEnded(0, to);
         seconds(0.4);
     }
@@ -191,7 +190,7 @@ TEST_F(Arctic, AnEatenOutGroupPopsBackOnRelease) {
 
 #include "app/DuiBaiView.h"
 #include "app/HomeView.h"
-#include "state/MapView.h"
+#include "app/MapView.h"
 
 namespace {
 
