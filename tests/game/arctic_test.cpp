@@ -123,12 +123,22 @@ TEST_F(Arctic, OnlyTheWishingAnimalIsFedAndTheFeedingPointDecides) {
     EXPECT_EQ(hall->getStep(), BEIJI_STEP_WAIT);
 }
 
-TEST_F(Arctic, WrongFoodChangesNothing) {
+TEST_F(Arctic, WrongFoodFrownsForAMomentAndChangesNothing) {
     toFirstWish();
     const int who = wishBubble()->getTag(), food = wishedFood();
     const int wrong = food % 6 + 1;
     Node* piece = pieceOf(wrong);
-    feed(piece, mouthOf(who));
+    Node* face = animalNode(who)->getChildByName("tongku");
+    Node* smile = animalNode(who)->getChildByName("zui");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(smile, nullptr);
+    EXPECT_FALSE(face->isVisible()) << "waiting animals smile";
+    feed(piece, mouthOf(who));  // 0.4 s pass after the drop
+    EXPECT_TRUE(face->isVisible()) << "a wrong food gets the pained face";
+    EXPECT_FALSE(smile->isVisible());
+    seconds(BeiJiGuanView::kPainedSeconds);
+    EXPECT_FALSE(face->isVisible()) << "then back to waiting";
+    EXPECT_TRUE(smile->isVisible());
     EXPECT_EQ(bar(who), 0);
     EXPECT_EQ(hall->getStep(), BEIJI_STEP_WISH);
     EXPECT_TRUE(wishBubble() != nullptr && wishBubble()->getTag() == who);
