@@ -98,6 +98,13 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
     return it == _textures.end() ? nullptr : it->second;
 }
 
+std::size_t TextureCache::pixelBytes() const {
+    std::size_t total = 0;
+    for (const auto& [path, tex] : _textures)
+        total += static_cast<std::size_t>(tex->getPixelsWide()) * static_cast<std::size_t>(tex->getPixelsHigh()) * 4;
+    return total;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->getReferenceCount() == 1) {

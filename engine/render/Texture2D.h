@@ -78,6 +78,9 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t size() const { return _textures.size(); }
+    // What the cached pictures' pixels take, in bytes (each is kept once in
+    // memory and once more by the renderer).
+    std::size_t pixelBytes() const;
 
 private:
     TextureCache() = default;

@@ -80,8 +80,35 @@ protected:
         }
         return centreOf(best);
     }
+    static Rect box(Node* n) {
+        return n->getNodeToWorldTransform().apply(Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+    }
     BeiJiGuanView* hall = nullptr;
 };
+
+TEST_F(Arctic, TheKeeperAndHisBubbleCoverNeitherAnimalsNorTrayAndEachBarShowsItsAnimal) {
+    seconds(3.0);  // the keeper is in, his bubble fully grown
+    DuiHuaView* hello = nullptr;
+    for (Node* c : hall->getChildren())
+        if ((hello = dynamic_cast<BeiJiDuiHuaView*>(c))) break;
+    ASSERT_NE(hello, nullptr);
+    shot("arctic-hello");
+    std::vector<Node*> covered = {ui("tuopan")};
+    for (int t = 1; t <= 3; ++t) covered.push_back(animalNode(t));
+    for (const char* name : {"ren", "duihua"}) {
+        Node* n = hello->getUINode()->getChildByName(name);
+        ASSERT_NE(n, nullptr);
+        for (Node* c : covered) EXPECT_FALSE(box(n).intersectsRect(box(c))) << name << " covers " << c->getName();
+    }
+    for (int t = 1; t <= 3; ++t) {
+        auto* face = dynamic_cast<Sprite*>(ui(BeiJiGuanView::animal(t)->bar)->getChildByName("lian"));
+        ASSERT_NE(face, nullptr);
+        auto* body = dynamic_cast<Sprite*>(animalNode(t)->getChildByName("shenti"));
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(face->getPicturePath(), body->getPicturePath());
+        EXPECT_TRUE(face->isVisible());
+    }
+}
 
 TEST_F(Arctic, HallIsBuiltAsLaidOut) {
     for (const char* n : {"shiwu", "xiangfa", "qie", "beijixiong", "huli", "jindu_qie", "jindu_beijixiong", "jindu_beijihu"})
@@ -134,6 +161,7 @@ TEST_F(Arctic, WrongFoodFrownsForAMomentAndChangesNothing) {
     ASSERT_NE(smile, nullptr);
     EXPECT_FALSE(face->isVisible()) << "waiting animals smile";
     feed(piece, mouthOf(who));  // 0.4 s pass after the drop
+    shot("arctic-wrong-food");
     EXPECT_TRUE(face->isVisible()) << "a wrong food gets the pained face";
     EXPECT_FALSE(smile->isVisible());
     seconds(BeiJiGuanView::kPainedSeconds);
@@ -172,7 +200,16 @@ TEST_F(Arctic, NineRightFoodsFillEveryBarThenSuccessAndStars) {
     }
     EXPECT_TRUE(success);
     EXPECT_TRUE(stars);
+    seconds(1.0);
     shot("arctic-done");
+    // The card leaves the celebrating animals in sight.
+    for (Node* c : hall->getChildren()) {
+        auto* panel = dynamic_cast<SuccessDuiHuaView*>(c);
+        if (!panel) continue;
+        for (Node* card : panel->getUINode()->getChildren())
+            for (int t = 1; t <= 3; ++t)
+                EXPECT_FALSE(box(card).intersectsRect(box(animalNode(t)))) << BeiJiGuanView::animal(t)->node;
+    }
     tap({512, 100});
     seconds(1.0);
     EXPECT_EQ(hall->getStep(), BEIJI_STEP_DONE) << "the panel closes without a new step";
