@@ -35,7 +35,10 @@ std::string Language::fromEnvironment() {
 }
 
 void Language::use(const std::string& lang, const std::string& localeDir) {
-    g_current = lang == "en" ? std::string() : lang;
+    // A language is letters and an underscore; anything else (a path from a
+    // strange LANG) would reach outside the catalogues, so it means English.
+    const bool plain = lang.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_") == std::string::npos;
+    g_current = lang == "en" || !plain ? std::string() : lang;
     // The desktop's locale may not be installed; C.UTF-8 always is, and
     // gettext honours LANGUAGE with it (it ignores LANGUAGE under plain C).
     // "de_DE" also finds a plain "de" catalogue.

@@ -187,9 +187,12 @@ TEST_F(Languages, TheHelloSpeaksGermanInAGermanRun) {
     EXPECT_EQ(text.find("Hello"), std::string::npos) << text;
 }
 
-TEST_F(Languages, AnUnknownLanguageFallsBackToEnglish) {
-    const std::string text = hello("xx");
-    EXPECT_NE(text.find("Hello, I'm Sam the zoo keeper!"), std::string::npos) << text;
+TEST_F(Languages, AnUnknownOrStrangeLanguageFallsBackToEnglish) {
+    for (const char* lang : {"xx", "de/../de", "../locale/de"}) {
+        const std::string text = hello(lang);
+        EXPECT_NE(text.find("Hello, I'm Sam the zoo keeper!"), std::string::npos) << lang << ": " << text;
+        EXPECT_EQ(Language::current(), lang == std::string("xx") ? "xx" : "") << lang;
+    }
 }
 
 TEST_F(Languages, TheDesktopsLanguageComesFromTheFirstVariableThatIsSet) {
