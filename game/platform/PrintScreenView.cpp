@@ -8,6 +8,41 @@
 #include "fx/SoundManager.h"
 #include "platform/PrintScreenManager.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/text/Translate.h"
+#include "engine/ui/Label.h"
+
+namespace {
+
+constexpr const char* kSignPicture = "printscreen/shibai.png";
+constexpr const char* kSadSound = "printscreen/shibai.mp3";
+constexpr const char* kPlatePicture = "printscreen/printscreen_alpha_bg.png";
+constexpr float kSignShows = 4.0f;  // seconds, then it fades
+
+// The folder of a file, with the home folder written as "~".
+std::string folderOf(const std::string& file) {
+    std::string dir = std::filesystem::path(file).parent_path().string();
+    const char* home = std::getenv("HOME");
+    const std::string h = home ? home : "";
+    if (h.size() > 1 && dir.rfind(h, 0) == 0 && (dir.size() == h.size() || dir[h.size()] == '/'))
+        dir = "~" + dir.substr(h.size());
+    return dir;
+}
+
+std::string notKeptWords(PrintScreenManager::Outcome outcome, const std::string& file) {
+    if (outcome == PrintScreenManager::Outcome::NoPlace) return tr("There is no place to keep photos on this device.");
+    std::string words = tr("The photo could not be saved in {folder}. Check that this folder can be written to, "
+                           "then press the button again.");
+    const std::string mark = "{folder}";
+    if (auto at = words.find(mark); at != std::string::npos) words.replace(at, mark.size(), folderOf(file));
+    return words;
+}
+
+}  // namespace
+
 void PrintScreenView::onRun() {
     EffectManager::getInstance()->addPrintScreen();
     EffectLayer::getInstance()->runAction(Sequence::create(DelayTime::create(0.2f), Hide::create()));
@@ -82,7 +117,53 @@ void PrintScreenView::onTouchEnded(Touch*, Event*) {
     Node* b = getClickNode();
     if (!b) return;
     const std::string& name = b->getName();
-    if (name == "email") PrintScreenManager::getInstance()->sendEmailPrintScreen();
-    else if (name == "photo") PrintScreenManager::getInstance()->savePrintScreen();
+    if (name == "email") showOutcome(PrintScreenManager::getInstance()->sendEmailPrintScreen());
+    else if (name == "photo") showOutcome(PrintScreenManager::getInstance()->savePrintScreen());
     else if (name == "close") UiLayer::getInstance()->removeHideBannerUI(this);
+}
+
+void PrintScreenView::showOutcome(PrintScreenManager::Outcome outcome) {
+    removeChildByName(kNotKeptName);
+    if (outcome == PrintScreenManager::Outcome::Handed) return;
+    SoundManager::getInstance()->playEffect(kSadSound);
+    Node* ui = getUINode();
+    Node* core = ui ? ui->getChildByName("core") : nullptr;
+    if (!core) return;
+    // Over the middle of the picture, clear of the buttons below it.
+    const Size& coreSize = core->getContentSize();
+    const Rect box = core->getNodeToWorldTransform().apply(Rect(0, 0, coreSize.width, coreSize.height));
+    const Vec2 middle = convertToNodeSpace({box.getMidX(), box.getMidY()});
+    const float k = std::min(box.size.width, box.size.height) / 553.0f;  // 1 on a 1024x768 window
+
+    Node* holder = Node::create();
+    holder->setCascadeOpacityEnabled(true);
+    holder->setPosition(middle);
+    addChild(holder, 10, kNotKeptName);
+    if (Sprite* sign = Sprite::create(kSignPicture)) {
+        sign->setName("sign");
+        sign->setPosition(0, 60 * k);
+        sign->setScale(k);
+        holder->addChild(sign);
+    }
+    if (Label* words = Label::create(notKeptWords(outcome, PrintScreenManager::getInstance()->getLastPath()), 26 * k)) {
+        words->setName("words");
+        words->setTextColor({255, 255, 255, 255});
+        words->enableOutline({75, 46, 57, 255}, std::max(2, static_cast<int>(4 * k)));
+        words->setDimensions(box.size.width * 0.86f, 0);
+        words->setHorizontalAlignment(TextHAlignment::CENTER);
+        words->setAnchorPoint({0.5f, 1.0f});
+        words->setPosition(0, -70 * k);
+        // A soft plum plate keeps the words readable over any photo.
+        if (Sprite* plate = Sprite::create(kPlatePicture)) {
+            const Size text = words->getContentSize(), pic = plate->getContentSize();
+            plate->setName("plate");
+            plate->setScale((text.width + 28 * k) / pic.width, (text.height + 16 * k) / pic.height);
+            plate->setPosition(0, -70 * k - text.height / 2);
+            holder->addChild(plate);
+        }
+        holder->addChild(words);
+    }
+    holder->setScale(0.6f);
+    holder->runAction(EaseBackOut::create(ScaleTo::create(0.25f, 1.0f)));
+    holder->runAction(Sequence::create(DelayTime::create(kSignShows), FadeTo::create(0.4f, 0), RemoveSelf::create()));
 }
