@@ -1,5 +1,9 @@
 #include "platform/PrintScreenView.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/EffectLayer.h"
 #include "app/ScreenManager.h"
 #include "app/UiLayer.h"
@@ -7,11 +11,6 @@
 #include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
 #include "platform/PrintScreenManager.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
 
@@ -21,6 +20,15 @@ constexpr const char* kSignPicture = "printscreen/shibai.png";
 constexpr const char* kSadSound = "printscreen/shibai.mp3";
 constexpr const char* kPlatePicture = "printscreen/printscreen_alpha_bg.png";
 constexpr float kSignShows = 4.0f;  // seconds, then it fades
+// The not-kept sign's placement, in pixels of a 1024x768 window, where the
+// photo's place ("core") is 553 high; other windows scale with the photo.
+constexpr float kCoreHeight = 553;
+constexpr float kSignAbove = 60;   // the sign's middle above the photo's
+constexpr float kWordsBelow = 70;  // the words' top below the photo's middle
+constexpr float kWordsSize = 26;
+constexpr float kWordsOutline = 4;
+constexpr float kWordsWide = 0.86f;  // of the photo's width
+constexpr float kPlateMargin = 14, kPlateMarginY = 8;
 
 // The folder of a file, with the home folder written as "~".
 std::string folderOf(const std::string& file) {
@@ -133,7 +141,7 @@ void PrintScreenView::showOutcome(PrintScreenManager::Outcome outcome) {
     const Size& coreSize = core->getContentSize();
     const Rect box = core->getNodeToWorldTransform().apply(Rect(0, 0, coreSize.width, coreSize.height));
     const Vec2 middle = convertToNodeSpace({box.getMidX(), box.getMidY()});
-    const float k = std::min(box.size.width, box.size.height) / 553.0f;  // 1 on a 1024x768 window
+    const float k = std::min(box.size.width, box.size.height) / kCoreHeight;
 
     Node* holder = Node::create();
     holder->setCascadeOpacityEnabled(true);
@@ -141,24 +149,25 @@ void PrintScreenView::showOutcome(PrintScreenManager::Outcome outcome) {
     addChild(holder, 10, kNotKeptName);
     if (Sprite* sign = Sprite::create(kSignPicture)) {
         sign->setName("sign");
-        sign->setPosition(0, 60 * k);
+        sign->setPosition(0, kSignAbove * k);
         sign->setScale(k);
         holder->addChild(sign);
     }
-    if (Label* words = Label::create(notKeptWords(outcome, PrintScreenManager::getInstance()->getLastPath()), 26 * k)) {
+    if (Label* words = Label::create(notKeptWords(outcome, PrintScreenManager::getInstance()->getLastPath()), kWordsSize * k)) {
         words->setName("words");
         words->setTextColor({255, 255, 255, 255});
-        words->enableOutline({75, 46, 57, 255}, std::max(2, static_cast<int>(4 * k)));
-        words->setDimensions(box.size.width * 0.86f, 0);
+        words->enableOutline({75, 46, 57, 255}, std::max(2, static_cast<int>(kWordsOutline * k)));
+        words->setDimensions(box.size.width * kWordsWide, 0);
         words->setHorizontalAlignment(TextHAlignment::CENTER);
         words->setAnchorPoint({0.5f, 1.0f});
-        words->setPosition(0, -70 * k);
+        words->setPosition(0, -kWordsBelow * k);
         // A soft plum plate keeps the words readable over any photo.
         if (Sprite* plate = Sprite::create(kPlatePicture)) {
             const Size text = words->getContentSize(), pic = plate->getContentSize();
             plate->setName("plate");
-            plate->setScale((text.width + 28 * k) / pic.width, (text.height + 16 * k) / pic.height);
-            plate->setPosition(0, -70 * k - text.height / 2);
+            plate->setScale((text.width + 2 * kPlateMargin * k) / pic.width,
+                            (text.height + 2 * kPlateMarginY * k) / pic.height);
+            plate->setPosition(0, -kWordsBelow * k - text.height / 2);
             holder->addChild(plate);
         }
         holder->addChild(words);
