@@ -13,9 +13,15 @@ PrintScreenManager* PrintScreenManager::getInstance() {
 
 RenderTexture* PrintScreenManager::printScreen() {
     _saved = false;
+    const Size win = Director::getInstance()->getWinSize();
+    const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
+    // A frame of another size (a new run in the same process) gets a canvas of its own.
+    if (_canvas && _canvas->getContentSize() != Size(static_cast<float>(w), static_cast<float>(h))) {
+        _canvas->release();
+        _canvas = nullptr;
+    }
     if (!_canvas) {
-        const Size win = Director::getInstance()->getWinSize();
-        _canvas = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+        _canvas = RenderTexture::create(w, h);
         if (!_canvas) return nullptr;
         _canvas->retain();
     }

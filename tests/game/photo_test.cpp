@@ -52,6 +52,17 @@ TEST_F(Photo, TwoPhotosShareOneCanvasAndTheSecondShowsTheNewScreen) {
     EXPECT_EQ(second->getContentSize(), Size(1024, 768));
 }
 
+TEST_F(Photo, AFrameOfAnotherSizeGetsACanvasOfItsOwn) {
+    paintScreen({220, 40, 40, 255});
+    ASSERT_NE(photos()->printScreen(), nullptr);
+    Director::getInstance()->setWinSize({800, 600});
+    RenderTexture* canvas = photos()->printScreen();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->getContentSize(), Size(800, 600));
+    Director::getInstance()->setWinSize(winSize());
+    EXPECT_EQ(photos()->printScreen()->getContentSize(), Size(1024, 768));
+}
+
 TEST_F(Photo, PhotoTwiceWritesOnceAndAsksTheHostTwice) {
     paintScreen({30, 160, 60, 255});
     photos()->printScreen();
@@ -353,7 +364,8 @@ TEST_P(PhotoToDesktop, UnwritableFolderShowsNotKeptClaimsNothingAndTheNextPressS
     ASSERT_EQ(onDisk.size(), 1u);
     Image* back = Image::createWithFile(onDisk[0].string());
     ASSERT_NE(back, nullptr);
-    EXPECT_GT(back->getWidth(), 0);
+    EXPECT_EQ(back->getWidth(), GetParam().width);
+    EXPECT_EQ(back->getHeight(), GetParam().height);
     EXPECT_EQ(count("getSDPictures ()Ljava/lang/String;"), 3) << "each failed press asked again";
     EXPECT_EQ(count("savePrintScreen ()V"), 1);
     EXPECT_TRUE(PrintScreenManager::getInstance()->isSaved());
