@@ -7,6 +7,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 sed "s#OUT/#$out/#g" "$src/$name.txt" > "$out/script.txt"
 export XDG_PICTURES_DIR="$out/pictures"
+# A plain file where the pictures folder's parent should be.
+[ "$name" = photo-blocked ] && echo "not a folder" > "$out/pictures"
 extra=()
 [ "$name" = banner ] && extra=(--banner 90)
 if [ "$name" = music ]; then
@@ -15,6 +17,16 @@ if [ "$name" = music ]; then
     sed "s#RUN#$run#g" "$out/script.txt" > "$out/script-$run.txt"
     [ $run = 2 ] && sed -i '/music_on$/d' "$out/script-$run.txt"
     "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data"
+  done
+elif [ "$name" = lang ]; then
+  # The desktop's language, then --lang over it, then one without a catalogue.
+  for run in desktop option unknown; do
+    sed "s#RUN#$run#g" "$out/script.txt" > "$out/script-$run.txt"
+    case $run in
+    desktop) LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data" ;;
+    option) LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 "$game" --lang fr --headless --script "$out/script-$run.txt" --data-dir "$out/data" ;;
+    unknown) LC_ALL= LC_MESSAGES= LANG=sw_KE.UTF-8 "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data" ;;
+    esac
   done
 else
   "$game" --headless --script "$out/script.txt" --data-dir "$out/data" "${extra[@]}"
@@ -47,6 +59,32 @@ photo)
   grep -q '^getSDPictures ()Ljava/lang/String;$' "$out/photo-host.log"
   grep -q '^savePrintScreen ()V$' "$out/photo-host.log"
   [ "$(tail -1 "$out/photo-host.log")" = "showBanner ()V" ] || { echo "closing the panel shows the banner again"; exit 1; }
+  ;;
+photo-blocked)
+  expect_png "$out/photo-blocked.png" "1024 768"
+  [ -f "$out/pictures" ] && [ ! -e "$out/pictures/Menagerie" ] || { echo "something was written"; exit 1; }
+  grep -q '^getSDPictures ()Ljava/lang/String;$' "$out/photo-blocked-host.log"
+  if grep -qE '^(savePrintScreen|sendEmailPrintScreen) ' "$out/photo-blocked-host.log"; then
+    echo "the host was told of a photo that is not there"; exit 1
+  fi
+  python3 - "$out/photo-blocked.json" <<'PY'
+import json, sys
+def find(node, want):
+    if node.get("name") == want:
+        return node
+    for c in node.get("children", []):
+        hit = find(c, want)
+        if hit: return hit
+sign = find(json.load(open(sys.argv[1])), "not_kept")
+assert sign and sign["shown"], "the not-kept sign shows"
+assert find(sign, "sign")["picture"] == "printscreen/shibai.png"
+assert "could not be saved" in find(sign, "words")["text"]
+PY
+  ;;
+lang)
+  grep -q "Hallo, ich bin Sam, der Tierpfleger!" "$out/lang-desktop.json" || { echo "LANG=de_DE gave no German hello"; exit 1; }
+  grep -q "Bonjour, je suis Sam, le gardien du zoo !" "$out/lang-option.json" || { echo "--lang fr gave no French hello"; exit 1; }
+  grep -q "Hello, I'm Sam the zoo keeper!" "$out/lang-unknown.json" || { echo "no English hello without a catalogue"; exit 1; }
   ;;
 music)
   python3 - "$out/music-1.json" "$out/music-2.json" "$out/data/store.json" <<'PY'
