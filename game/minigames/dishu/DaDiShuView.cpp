@@ -29,8 +29,7 @@ Node* DaDiShuView::hole(int n) { return ui("dishu" + std::to_string(n)); }
 
 void DaDiShuView::onRun() {
     loadLayouts({.file = "minigame/dishu/dadishu_bg.csb", .align = ALIGN_CENTER, .scale = SCALE_FILL, .portrait = true},
-                {.file = "minigame/dishu/dadishu.csb", .align = ALIGN_BOTTOM_CENTER, .scale = SCALE_FIT,
-                 .timeline = true, .loop = true, .portrait = true});
+                {.file = "minigame/dishu/dadishu.csb", .align = ALIGN_BOTTOM_CENTER, .scale = SCALE_FIT, .portrait = true});
     onChangeTimer();
     onChangeScore();
     changeStep(MINIGAME_STEP_PLAY);
