@@ -114,6 +114,7 @@ static void BM_BottlePhysicsStep(benchmark::State& state) {
             data->setIsFall(false);
             data->setIsEnd(false);
             bottle->SetTransform(home + b2Vec2(0, 0.1f), 0);  // clear of its plank
+            game->getPingZi()->setPosition(home.x * RongPingZiView::kPtm, (home.y + 0.1f) * RongPingZiView::kPtm);
             bottle->SetAwake(true);
             bottle->SetLinearVelocity(b2Vec2(2, 21));
             bottle->SetAngularVelocity(3.14159f);

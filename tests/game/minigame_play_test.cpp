@@ -52,6 +52,7 @@ protected:
     // again after the program starts over on the same saved game.
     void backAndRestart(BaseView* panel, int coins, const std::string& name) {
         EXPECT_EQ(CoinManager::getInstance()->getCoinNum(), coins);
+        RecordProperty("virtual_seconds", std::to_string(clock->now()));
         shot(name + "-gameover");
         tapPanel(panel, "back");
         EXPECT_TRUE(MainLayer::getInstance()->isVisible());
