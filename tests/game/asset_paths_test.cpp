@@ -30,6 +30,9 @@ const Family kFamilies[] = {
     {"particle/wancheng/particle_wancheng", ".plist", 1, 3},  // finishing sparkle
     {"ert_5/ert_sy/ert_xf", ".png", 1, 6},                     // the arctic foods
     {"particle/huanzhuang/particle_huanzhuang", ".plist", 1, 3},  // a change of clothes
+    {"ert_3/ert_shizi/ert_tanchu/st/ert_bian", ".png", 1, 3},      // what a squashed bug leaves, by its kind
+    {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya1_", ".png", 1, 3},  // the tiger's new upper teeth
+    {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya2_", ".png", 1, 3},  // ... and lower teeth
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:
