@@ -52,6 +52,25 @@ protected:
         return out;
     }
 
+    static Rect worldBox(Node* n) {
+        return n->getNodeToWorldTransform().apply(Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+    }
+    // A point on `target` (or within `slack` of its box) that lies on none
+    // of the nodes to keep away from: the groups overlap on the fur and teeth.
+    static Vec2 pointOn(Node* target, const std::vector<Node*>& avoid, float slack = 0) {
+        const Rect r = worldBox(target);
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 8; ++j) {
+                const Vec2 p(r.getMinX() - slack + (r.size.width + 2 * slack) * (0.05f + 0.9f * i / 8),
+                             r.getMinY() - slack + (r.size.height + 2 * slack) * (0.05f + 0.9f * j / 8));
+                bool clear = true;
+                for (Node* a : avoid) clear = clear && !worldBox(a).containsPoint(p);
+                if (clear) return p;
+            }
+        ADD_FAILURE() << "no clear point on " << target->getName();
+        return centreOf(target);
+    }
+
     // The keeper's bubble n, once it has popped up, tapped away.
     void talk(int line) {
         seconds(1.0);
@@ -74,7 +93,7 @@ protected:
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_LAOHU_TALK);
         talk(2);
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_ZUI);
-        seconds(1.1);
+        seconds(1.1);  // the close-up opens
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_KOUQI);
         seconds(1.1);  // the spray flies in
     }
@@ -143,21 +162,28 @@ protected:
     }
     Node* bugsOf(MengShouShiZiChongZiView* v) { return v->getUINode()->getChildByName("chongzi"); }
 
-    // The lion from its scissors to its well-done panel.
-    void groomLion(bool withShots = false) {
+    // Lets the next tool fly in; true when the care has reached `until`.
+    bool reached(int until) {
+        seconds(1.1);
+        return hall->getStep() >= until;
+    }
+    // The lion from its scissors to its well-done panel, or to step `until`
+    // with that step's tool in the tray.
+    void groomLion(bool withShots = false, int until = MENGSHOU_STEP_SHIZI_DONE) {
         auto snap = [&](const char* n) {
             if (withShots) shot(n);
         };
+        if (hall->getStep() >= until) return;
         snap("beast-06-scissors");
         lionDrag("jiandao", centres(members(ui("shizi/toufa"), 255)));
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_MUYULU);
-        seconds(1.1);
+        if (reached(until)) return;
         lionDrag("muyulu", centres(members(ui("shizi/paopao"))), false);
         seconds(0.4);
         snap("beast-07-shampoo");
         letGo();
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_PENTOU);
-        seconds(1.1);
+        if (reached(until)) return;
         std::vector<Vec2> shower = centres(members(ui("shizi/paopao")));
         for (const Vec2& p : centres(members(ui("shizi/shui")))) shower.push_back(p);
         for (const Vec2& p : centres(members(ui("shizi/yezi")))) shower.push_back(p);
@@ -165,7 +191,7 @@ protected:
         snap("beast-08-shower");
         letGo();
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_FANGDAJING);
-        seconds(1.1);
+        if (reached(until)) return;
         MengShouShiZiChongZiView* bugs = openBugs();
         ASSERT_NE(bugs, nullptr);
         snap("beast-09-bugs");
@@ -173,47 +199,48 @@ protected:
             if (bug->isVisible()) tap(centreOf(bug));
         seconds(1.1);
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_CHUIFENGJI);
-        seconds(1.1);
+        if (reached(until)) return;
         std::vector<Vec2> dryer = centres(members(ui("shizi/shui"), 255));
         for (const Vec2& p : centres(members(ui("shizi/luanfa")))) dryer.push_back(p);
         lionDrag("chuifengji", dryer, false);
         snap("beast-10-dryer");
         letGo();
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_SHUZI);
-        seconds(1.1);
+        if (reached(until)) return;
         lionDrag("shuzi", centres(members(ui("shizi/luanfa"), 255)), false);
         snap("beast-11-comb");
         letGo();
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_SHIZI_DONE);
     }
 
-    // The tiger from its breath spray to its well-done panel.
-    void treatTiger(bool withShots = false) {
+    // The tiger from its breath spray to its well-done panel, or to `until`.
+    void treatTiger(bool withShots = false, int until = MENGSHOU_STEP_LAOHU_DONE) {
         auto snap = [&](const char* n) {
             if (withShots) shot(n);
         };
+        if (hall->getStep() >= until) return;
         snap("beast-15-mouth");
         tigerDrag("kouqiqingxinji", centres(members(mouth("kouqi"))));
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_DIANZUAN);
-        seconds(1.1);
+        if (reached(until)) return;
         for (Node* stain : members(mouth("junban"), 255)) {
             drillStain(stain);
             if (withShots && stain == mouth("junban")->getChildren().front()) snap("beast-16-drill");
             seconds(2.2);
         }
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_GOUZI);
-        seconds(1.1);
+        if (reached(until)) return;
         tigerDrag("gouzi", centres(members(mouth("canzha"), 255)));
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_SHIGAO);
-        seconds(1.1);
+        if (reached(until)) return;
         tigerDrag("shigao", centres(members(mouth("dong"))));
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_YAXIAN);
-        seconds(1.1);
+        if (reached(until)) return;
         tigerDrag("yaxian", centres(members(mouth("jieshi"), 255)));
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_QIANZI_1);
         for (const char* tooth : {"huaiya/huaiya1", "huaiya/huaiya2"}) {
             const bool first = tooth[13] == '1';
-            seconds(1.1);
+            if (reached(until)) return;
             tigerDrag("qianzi", {centreOf(mouth(tooth))});
             seconds(0.6);
             snap(first ? "beast-20-pliers" : "beast-22-pliers");
@@ -221,30 +248,34 @@ protected:
             auto* chooser = child<MengShouLaoHuYaView>();
             ASSERT_NE(chooser, nullptr);
             seconds(0.6);
+            if (hall->getStep() >= until) return;
             Node* row = childAt(chooser->getUINode(), first ? "tool/tool1" : "tool/tool2");
             tap(centreOf(row->getChildren()[first ? 1 : 2]));
             snap(first ? "beast-21-choose" : "beast-23-choose");
             tap(centreOf(childAt(chooser->getUINode(), "tool/tool3/next")));
         }
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_XISHUI);
-        seconds(1.1);
+        if (reached(until)) return;
         tigerDrag("xishuiqiang", {centreOf(mouth("shui"))});
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_YASHUA);
-        seconds(1.1);
+        if (reached(until)) return;
         tigerDrag("yashua", {centreOf(mouth("yashua"))});
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_YAGAO);
-        seconds(1.1);
+        if (reached(until)) return;
         tigerDrag("yagao", {centreOf(mouth("yashua/yagao"))});
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_SHUAYA);
+        if (until <= MENGSHOU_STEP_SHUAYA) return;
         drag(hall->getZuiView(), mouth("yashua"), centres(members(mouth("paopao"))), MengShouLaoHuZuiView::kBrushHead,
              false);
+        seconds(0.35);
         snap("beast-27-brush");
         letGo();
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_PENSHUI);
-        seconds(1.1);
+        if (reached(until)) return;
         std::vector<Vec2> rinse = centres(members(mouth("huangya")));
         for (const Vec2& p : centres(members(mouth("paopao"), 255))) rinse.push_back(p);
         tigerDrag("penshuiqi", rinse, false);
+        seconds(0.6);
         snap("beast-28-rinse");
         letGo();
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_LAOHU_DONE);
