@@ -203,6 +203,7 @@ TEST_F(BeastFirstPlay, FromLaunchTheLionIsGroomedAndTheTigersTeethAreMadeWell) {
     seconds(1.5);
     EXPECT_EQ(hall->getStep(), MENGSHOU_STEP_CHOOSE);
     shot("beast-30-both-back");
+    RecordProperty("virtual_seconds", std::to_string(clock->now()));
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
 }
 
