@@ -326,6 +326,28 @@ TEST_F(Beast, OneTapOnTwoBugsTakesBoth) {
     EXPECT_EQ(hall->getStep(), MENGSHOU_STEP_FANGDAJING) << "other bugs are left";
 }
 
+// The close-up stays a second after the last bug; taps in that second must
+// not enter the dryer's step again (the dryer would fly in twice and end up
+// off its stool).
+TEST_F(Beast, TapsAfterTheLastBugDoNotStartTheDryerTwice) {
+    chooseLion();
+    groomLion(false, MENGSHOU_STEP_FANGDAJING);
+    MengShouShiZiChongZiView* close = openBugs();
+    ASSERT_NE(close, nullptr);
+    std::vector<Node*> bugs = members(bugsOf(close));
+    const Vec2 lastSpot = centreOf(bugs.back());
+    for (Node* bug : bugs)
+        if (bug->isVisible()) tap(centreOf(bug));
+    seconds(0.3);
+    tap(lastSpot);
+    tap({512, 400});
+    seconds(2.5);
+    EXPECT_EQ(hall->getStep(), MENGSHOU_STEP_CHUIFENGJI);
+    EXPECT_NEAR(centreOf(lionTool("chuifengji")).x, 880, 30) << "the dryer waits on its stool";
+    lionDrag("chuifengji", centres(members(ui("shizi/shui"), 255)));
+    EXPECT_EQ(hall->getStep(), MENGSHOU_STEP_SHUZI);
+}
+
 // ---- the tiger's mouth ----
 
 TEST_F(Beast, TheChoosersNextComesOnlyAfterATapAndTheTickMoves) {
