@@ -72,26 +72,27 @@ protected:
     }
 
     // The keeper's bubble n, once it has popped up, tapped away.
-    void talk(int line) {
+    void talk(int line, const char* shotName = nullptr) {
         seconds(1.0);
         auto* d = child<MengShouDuiHuaView>();
         ASSERT_NE(d, nullptr);
+        if (shotName) shot(shotName);
         tap(centreOf(d->getUINode()->getChildByTag(line)));
         seconds(1.2);
     }
-    void chooseLion() {
+    void chooseLion(bool withShots = false) {
         tap(centreOf(ui("shizi/shenti")));
         seconds(0.6);
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_SHIZI_TALK);
-        talk(1);
+        talk(1, withShots ? "beast-05-lion-talk" : nullptr);
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_JIANDAO);
         seconds(1.1);  // the scissors fly in
     }
-    void chooseTiger() {
+    void chooseTiger(bool withShots = false) {
         tap(centreOf(ui("laohu/shenti")));
         seconds(0.6);
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_LAOHU_TALK);
-        talk(2);
+        talk(2, withShots ? "beast-13-tiger-talk" : nullptr);
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_ZUI);
         seconds(1.1);  // the close-up opens
         ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_KOUQI);

@@ -185,7 +185,7 @@ TEST_F(BeastFirstPlay, FromLaunchTheLionIsGroomedAndTheTigersTeethAreMadeWell) {
     seconds(2.5);
     ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_CHOOSE);
     shot("beast-01-hall");
-    chooseLion();
+    chooseLion(true);
     groomLion(true);
     seconds(1.0);
     ASSERT_TRUE(successShown());
@@ -194,7 +194,7 @@ TEST_F(BeastFirstPlay, FromLaunchTheLionIsGroomedAndTheTigersTeethAreMadeWell) {
     seconds(1.5);
     ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_CHOOSE);
     shot("beast-12-lion-back");
-    chooseTiger();
+    chooseTiger(true);
     treatTiger(true);
     seconds(0.6);
     ASSERT_TRUE(successShown());
