@@ -522,3 +522,28 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, BeastSprayer,
                          [](const ::testing::TestParamInfo<LeftOver>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The same care on a wide window: the layouts are fitted and placed by
+// their own rules, and every tool still reaches what it cleans.
+class BeastWide : public Beast {
+protected:
+    Size winSize() const override { return {1280, 720}; }
+};
+
+TEST_F(BeastWide, TheLionAndTheTigerAreCaredForOnAWideWindow) {
+    chooseLion();
+    groomLion();
+    ASSERT_TRUE(successShown());
+    seconds(1.0);
+    tap({640, 100});
+    seconds(1.5);
+    chooseTiger();
+    treatTiger();
+    shot("beast-wide-done");
+    EXPECT_TRUE(successShown());
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
+}
+
+}  // namespace
