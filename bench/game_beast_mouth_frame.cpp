@@ -89,6 +89,9 @@ static void BM_BeastMouthCloseUpFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(last);
     state.counters["batches"] = renderer->getFrameStats().batches;
     state.counters["triangles"] = renderer->getFrameStats().triangles;
+    state.counters["unblended"] = renderer->getFrameStats().unblended;
+    state.counters["exact"] = renderer->getFrameStats().exact;
+    state.counters["trimmed"] = renderer->getFrameStats().trimmed;
     state.SetLabel(renderer->drawsStraightToWindow() ? "straight to the window" : "through the frame texture");
     if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
         last->saveToFile(std::string(dir) + "/game_beast_mouth_frame.png");
