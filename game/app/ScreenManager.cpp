@@ -40,6 +40,8 @@ ScreenManager* ScreenManager::getInstance() {
 
 void ScreenManager::registerView(CURRENTSCENE scene, ViewFactory factory) { factories()[scene] = factory; }
 
+bool ScreenManager::hasView(CURRENTSCENE scene) { return factories().count(scene) != 0; }
+
 float ScreenManager::getScreenBigScale() { return std::max(win().width / 1024, win().height / 768); }
 float ScreenManager::getScreenSmallScale() { return std::min(win().width / 1024, win().height / 768); }
 float ScreenManager::getScreenFullScaleX() { return win().width / 1024; }

@@ -43,6 +43,8 @@ public:
     // Builds the view of a scene; later parts of the game register theirs.
     using ViewFactory = Node* (*)();
     static void registerView(CURRENTSCENE scene, ViewFactory factory);
+    // Whether the scene has a view yet (checks that walk every built scene).
+    static bool hasView(CURRENTSCENE scene);
 
 private:
     ScreenManager() = default;
