@@ -19,7 +19,7 @@ void PrintScreenView::onRun() {
         dim->setScale(ScreenManager::getInstance()->getScreenBigScale680_1024());
         addChild(dim);
     }
-    Node* ui = ReaderManager::getNodeFromStudio680_1024("printscreen/printscreen.csb", ALIGNTYPE(2), SCALETYPE(4));
+    Node* ui = ReaderManager::getNodeFromStudio680_1024("printscreen/printscreen.csb", ALIGN_CENTER, SCALE_STRETCH);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/MainLayer.h"
-#include "app/ScreenManager.h"
 #include "engine/engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/NodePath.h"
@@ -29,7 +28,6 @@ void Monkey::frames(int n) {
         _app.advanceFrame();
         ++_frames;
     }
-    _sceneIds.insert(ScreenManager::getInstance()->getCurrentScene());
     if (Node* view = MainLayer::getInstance()->getUINode()) _scenes.insert(view->getClassName());
 }
 

@@ -22,7 +22,6 @@ public:
     // One random event and the frames after it.
     void playOne();
     const std::set<std::string>& scenesReached() const { return _scenes; }
-    const std::set<int>& sceneIdsReached() const { return _sceneIds; }
     // What the last events were, oldest first, for a failure report.
     const std::deque<std::string>& recent() const { return _recent; }
     long framesPlayed() const { return _frames; }
@@ -41,7 +40,6 @@ private:
     engine::Application& _app;
     std::mt19937_64 _random;
     std::set<std::string> _scenes;
-    std::set<int> _sceneIds;
     std::deque<std::string> _recent;
     long _frames = 0;
 };

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "Monkey.h"
-#include "app/ScreenManager.h"
+#include "halls/SceneViews.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/LaunchOptions.h"
@@ -70,9 +70,9 @@ public:
                     static_cast<unsigned long long>(_s.seed), g_event - 1, monkey.framesPlayed(),
                     monkey.framesPlayed() / 60.0, wall, scenes.c_str());
         if (_s.mustReachAll) {
-            for (int id = CURRENTSCENE_LOGO; id <= CURRENTSCENE_ZHANSHI; ++id) {
-                if (ScreenManager::hasView(static_cast<CURRENTSCENE>(id)) && !monkey.sceneIdsReached().count(id)) {
-                    std::printf("monkey: scene %d has a view but was never reached\n", id);
+            for (const SceneViews::Entry& e : SceneViews::all()) {
+                if (!monkey.scenesReached().count(e.viewClass)) {
+                    std::printf("monkey: %s was never reached\n", e.viewClass);
                     _status = 4;
                 }
             }
