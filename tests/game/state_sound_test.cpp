@@ -74,9 +74,8 @@ TEST_F(SavedState, SettingTheMusicSwitchToWhatItIsWritesNothing) {
 TEST_F(SavedState, AnUnreadableStoreIsKeptAsideAndTheStartWritesNothing) {
     std::filesystem::create_directories(storeDir);
     { std::ofstream(storeDir / "store.json") << "{\"coinNum\": 12, "; }
-    restart();
     testing::internal::CaptureStderr();
-    LocalManager::getInstance()->readLocal();
+    restart();  // reads the store, as the start does
     SoundManager::getInstance()->playSound();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("unreadable"), std::string::npos);
