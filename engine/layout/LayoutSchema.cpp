@@ -92,15 +92,15 @@ bool within(const json& v, double lo, double hi) {
 
 bool pairWithin(const json& v, double lo, double hi) { return isNumberPair(v) && within(v[0], lo, hi) && within(v[1], lo, hi); }
 
-std::string range(double lo, double hi) {
-    auto text = [](double d) {
-        std::string s = std::to_string(d);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-        return s;
-    };
-    return text(lo) + " to " + text(hi);
+// A limit as people write it: 100000, not 100000.000000.
+std::string num(double d) {
+    std::string s = std::to_string(d);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
 }
+
+std::string range(double lo, double hi) { return num(lo) + " to " + num(hi); }
 
 bool isWhole(const json& v) {
     if (!v.is_number()) return false;
@@ -137,9 +137,9 @@ std::string typeError(Type t, const json& v) {
                                                                               : "must be a whole number from 0 to 255";
     case Type::Percent: return within(v, 0, 100) ? "" : "must be a number from 0 to 100";
     case Type::FontSize:
-        return within(v, 0, kMaxFontSize) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + range(0, kMaxFontSize).substr(5);
+        return within(v, 0, kMaxFontSize) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + num(kMaxFontSize);
     case Type::WrapWidth:
-        return within(v, 0, kMaxWrapWidth) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + range(0, kMaxWrapWidth).substr(5);
+        return within(v, 0, kMaxWrapWidth) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + num(kMaxWrapWidth);
     case Type::Outline: {
         if (!v.is_object()) return "must be {\"color\": ..., \"width\": ...}";
         for (auto it = v.begin(); it != v.end(); ++it)
@@ -147,7 +147,7 @@ std::string typeError(Type t, const json& v) {
         if (!v.contains("color") || !typeError(Type::Color, v["color"]).empty())
             return "needs a \"color\" like \"#4B2E39\"";
         if (!v.contains("width") || !within(v["width"], 0, kMaxOutline) || v["width"].get<double>() <= 0)
-            return "needs a \"width\" above 0 and at most " + range(0, kMaxOutline).substr(5);
+            return "needs a \"width\" above 0 and at most " + num(kMaxOutline);
         return "";
     }
     case Type::Align:

@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"ZeroSize", png(header(0, 0))}, BadPicture{"ZeroHigh", png(header(4, 0))},
         BadPicture{"AMillionSquare", png(header(1000000, 1000000))},
         BadPicture{"OnePastTheWidestSide", png(header(PngReader::kMaxSide + 1, 1))},
+        // Found by the fuzzer: libpng allocated the note's stated 1.6 GB.
+        BadPicture{"ANoteLongerThanTheFile",
+                   kSignature + chunk("IHDR", header(48, 48)) + be32(0x60000004) + "zTXtT"},
         BadPicture{"APixelChunkLongerThanTheFile",
                    kSignature + chunk("IHDR", header(2, 2)) + be32(0x7ffffff0) + "IDAT" + std::string(20, 'x')}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -24,11 +24,12 @@ void collectNamed(Node* n, const Rect& screen, std::vector<std::pair<Node*, Vec2
 }  // namespace
 
 void Monkey::frames(int n) {
+    // Noted every frame: the logo, for one, is gone before a long first wait ends.
     for (int i = 0; i < n && !_app.isQuitting(); ++i) {
         _app.advanceFrame();
         ++_frames;
+        if (Node* view = MainLayer::getInstance()->getUINode()) _scenes.insert(view->getClassName());
     }
-    if (Node* view = MainLayer::getInstance()->getUINode()) _scenes.insert(view->getClassName());
 }
 
 void Monkey::note(const std::string& what) {
