@@ -3,6 +3,7 @@
 // readers that take a file see one without the disk slowing every run.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,12 @@ inline std::filesystem::path scratch() {
         std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         std::filesystem::path d = base / ("menagerie-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
+        // Kept apart from the static, which may be gone when the handler runs.
+        static const std::string* gone = new std::string(d.string());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*gone, ec);
+        });
         return d;
     }();
     return dir;

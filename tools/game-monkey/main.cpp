@@ -1,8 +1,8 @@
 // The monkey: the real game, headless, played by seeded random input.
 //   monkey [--seed N] [--events N] [--event-limit SECONDS] [--must-reach-every-scene]
 // Exits 0 when every event was answered in time, 3 on a hang, 4 when a scene
-// with a view was never reached (with --must-reach-every-scene); a sanitizer
-// report ends it at once. The seed is printed first, so a failure replays.
+// with a view was never reached (with --must-reach-every-scene), 5 when the
+// game ended by itself; a sanitizer report ends it at once. The seed is printed first, so a failure replays.
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
@@ -69,6 +69,12 @@ public:
         std::printf("monkey: seed %llu: %ld events, %ld frames (%.0f s of game time) in %.1f s; scenes: %s\n",
                     static_cast<unsigned long long>(_s.seed), g_event - 1, monkey.framesPlayed(),
                     monkey.framesPlayed() / 60.0, wall, scenes.c_str());
+        // Nobody answers the exit prompt here, so the game has no reason to end.
+        if (g_event - 1 < _s.events) {
+            std::printf("monkey: the game ended by itself after %ld events\n", g_event - 1);
+            printRecent();
+            _status = 5;
+        }
         if (_s.mustReachAll) {
             for (const SceneViews::Entry& e : SceneViews::all()) {
                 if (!monkey.scenesReached().count(e.viewClass)) {
