@@ -15,7 +15,7 @@ using json = nlohmann::json;
 namespace {
 
 enum class Type {
-    String, Int, Number, Bool, Vec2, Size, Scale, Color, Opacity, Percent, FontSize, WrapWidth, Outline, Align, Children
+    String, Int, Number, Bool, Vec2, Size, Scale, Color, Opacity, Percent, FontSize, TextBox, Outline, Align, Children
 };
 
 // Sane ranges for the numbers a layout holds: far past anything a screen
@@ -24,7 +24,7 @@ constexpr double kMaxCoordinate = 100000;  // positions, sizes, anchors
 constexpr double kMaxScale = 1000;
 constexpr double kMaxRotation = 36000;     // a hundred turns
 constexpr double kMaxFontSize = 512;
-constexpr double kMaxWrapWidth = 16384;
+constexpr double kMaxTextBox = 16384;     // a label's wrap width or fit height
 constexpr double kMaxOutline = 64;
 constexpr int kMaxFrames = 60 * 60 * 60;   // an hour of timeline
 
@@ -60,7 +60,8 @@ const std::map<std::string, std::vector<KeySpec>>& kindKeys() {
           {"fontSize", Type::FontSize},
           {"outline", Type::Outline},
           {"align", Type::Align},
-          {"wrapWidth", Type::WrapWidth}}},
+          {"wrapWidth", Type::TextBox},
+          {"fitHeight", Type::TextBox}}},
         {"progress", {{"picture", Type::String, true, true, Ref::Picture}, {"percent", Type::Percent}}},
         {"particle", {{"file", Type::String, true, true, Ref::Particle}}},
         {"layout", {{"file", Type::String, true, true, Ref::Layout}}},
@@ -138,8 +139,8 @@ std::string typeError(Type t, const json& v) {
     case Type::Percent: return within(v, 0, 100) ? "" : "must be a number from 0 to 100";
     case Type::FontSize:
         return within(v, 0, kMaxFontSize) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + num(kMaxFontSize);
-    case Type::WrapWidth:
-        return within(v, 0, kMaxWrapWidth) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + num(kMaxWrapWidth);
+    case Type::TextBox:
+        return within(v, 0, kMaxTextBox) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + num(kMaxTextBox);
     case Type::Outline: {
         if (!v.is_object()) return "must be {\"color\": ..., \"width\": ...}";
         for (auto it = v.begin(); it != v.end(); ++it)
