@@ -7,6 +7,7 @@
 #include "app/LogoView.h"
 #include "app/MapView.h"
 #include "halls/beiji/BeiJiGuanView.h"
+#include "halls/caoshi/CaoShiGuanView.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_MAP, "MapView", make<MapView>},
         {CURRENTSCENE_DUIBAI, "DuiBaiView", make<DuiBaiView>},
         {CURRENTSCENE_BEIJI, "BeiJiGuanView", make<BeiJiGuanView>},
+        {CURRENTSCENE_CAOSHI, "CaoShiGuanView", make<CaoShiGuanView>},
     };
     return list;
 }

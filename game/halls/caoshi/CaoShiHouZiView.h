@@ -1,0 +1,21 @@
+#pragma once
+// The monkey's jumping game, laid over the whole hall with a step of its own.
+// The game itself comes with its own work; until then the view covers the
+// hall for a moment and hands it back to the choice.
+#include "halls/caoshi/CaoShiStep.h"
+#include "views/HallView.h"
+
+class CaoShiHouZiView : public HallView<BaseView> {
+public:
+    static CaoShiHouZiView* create() { return createAutoreleased<CaoShiHouZiView>(); }
+    const char* getClassName() const override { return "CaoShiHouZiView"; }
+    void onRun() override;
+    std::span<const HandBackRow> getHandBack() const override;
+    // Covers the hall: every touch is ours.
+    bool onTouchBegan(Touch*, Event*) override { return true; }
+
+    static constexpr float kBackAfter = 1.5f;
+
+protected:
+    void enterStep(int step) override;
+};
