@@ -4,6 +4,7 @@
 // for step by step, then everyone goes back to their places. Every step is
 // passed on to both tool trays, which take only the tool of that step.
 #include "halls/caoshi/CaoShiStep.h"
+#include "views/BaseView.h"
 #include "views/HallView.h"
 
 class CaoShiYangToolView;

@@ -3,6 +3,7 @@
 // The game itself comes with its own work; until then the view covers the
 // hall for a moment and hands it back to the choice.
 #include "halls/caoshi/CaoShiStep.h"
+#include "views/BaseView.h"
 #include "views/HallView.h"
 
 class CaoShiHouZiView : public HallView<BaseView> {
