@@ -2,6 +2,9 @@
 #include "app/ButtonLayer.h"
 #include "views/StepEndView.h"
 
+#include <chrono>
+#include <cstdio>
+
 using namespace gametest;
 
 namespace {
@@ -269,6 +272,148 @@ TEST_F(HairStyle, TheScissorsCutOnceAndTheBroomMustTouchEveryHair) {
     EXPECT_FALSE(ui("yang/tongku")->isVisible());
     EXPECT_NE(childOf<SuccessDuiHuaView>(hall), nullptr);
     EXPECT_NE(childOf<StepEndView>(hall), nullptr);
+}
+
+}  // namespace
+
+#include "app/DuiBaiView.h"
+#include "app/HomeView.h"
+#include "app/MapView.h"
+
+namespace {
+
+// From launch through the zoo into the herbivore house by touches alone, the
+// alpaca cared for with every tool dragged over what it treats, as the
+// player sees it on the screen.
+class HerbivorePlay : public HerbivoreHall {
+protected:
+    void SetUp() override { GameFixture::SetUp(); }
+    template <class V>
+    V* waitFor(double limit) {
+        for (int f = 0; f < limit * 60; ++f) {
+            if (auto* v = dynamic_cast<V*>(mainView())) return v;
+            frames(1);
+        }
+        return nullptr;
+    }
+    // What still shows of a group: the player drags to what they see.
+    std::vector<Vec2> seen(const std::string& path, int minOpacity) {
+        std::vector<Vec2> out;
+        for (Node* n : group(path))
+            if (n->isVisible() && n->getOpacity() >= minOpacity) out.push_back(centreOf(n));
+        return out;
+    }
+};
+
+TEST_F(HerbivorePlay, FromLaunchToAGroomedAlpacaAndTheAnimalsBackInPlace) {
+    const auto realStart = std::chrono::steady_clock::now();
+    HomeView* home = waitFor<HomeView>(3);
+    ASSERT_NE(home, nullptr);
+    seconds(4.5);
+    tap(centreOf(home->getUINode()->getChildByName("start")));
+    DuiBaiView* hello = waitFor<DuiBaiView>(4);
+    ASSERT_NE(hello, nullptr);
+    seconds(2.0);
+    tap(centreOf(hello->getUINode()->getChildByTag(1)));
+    MapView* map = waitFor<MapView>(4);
+    ASSERT_NE(map, nullptr);
+    seconds(2.0);
+    Node* house = nullptr;
+    for (Node* c : map->getUINode()->getChildren())
+        if (c->getName() == "level" && c->getTag() == 1) house = c;
+    ASSERT_NE(house, nullptr);
+    tap(centreOf(house));
+    hall = waitFor<CaoShiGuanView>(5);
+    ASSERT_NE(hall, nullptr);
+    tray = hall->getYangTool();
+    seconds(2.5);
+    shot("herb-01-hall");
+    ASSERT_EQ(hall->getStep(), CAOSHI_STEP_CHOOSE);
+    tapAnimal("yang");
+    seconds(0.25);
+    shot("herb-02-centring");
+    seconds(1.5);
+    shot("herb-03-keeper");
+    dismissKeeper();
+    ASSERT_EQ(hall->getStep(), CAOSHI_STEP_YANG_LATHER);
+    seconds(1.5);
+    shot("herb-04-lather-tool");
+    ASSERT_TRUE(drag("muyulu", seen("yang/paopao", 1), 1, false));
+    shot("herb-05-lathering");
+    Director::getInstance()->getEventDispatcher()->touchEnded(0, {512, 300});
+    seconds(0.5);
+    ASSERT_EQ(hall->getStep(), CAOSHI_STEP_YANG_SHOWER);
+    seconds(1.5);
+    shot("herb-06-lathered");
+    std::vector<Vec2> wet = seen("yang/paopao", 255);
+    for (const Vec2& p : seen("yang/zang", 1)) wet.push_back(p);
+    for (const Vec2& p : seen("yang/shui", 0)) wet.push_back(p);
+    ASSERT_TRUE(drag("pentou", {wet.begin(), wet.begin() + 6}, 30, false));
+    shot("herb-07-showering");
+    Director::getInstance()->getEventDispatcher()->touchEnded(0, {512, 300});
+    seconds(0.5);
+    // Whatever still shows gets another go, as a child would.
+    for (int round = 0; round < 4 && hall->getStep() == CAOSHI_STEP_YANG_SHOWER; ++round) {
+        std::vector<Vec2> left = seen("yang/paopao", 255);
+        for (const Vec2& p : seen("yang/zang", 1)) left.push_back(p);
+        for (Node* d : group("yang/shui"))
+            if (d->getOpacity() < 2) left.push_back(centreOf(d));
+        ASSERT_TRUE(drag("pentou", left, 30));
+    }
+    ASSERT_EQ(hall->getStep(), CAOSHI_STEP_YANG_DRY);
+    seconds(1.5);
+    shot("herb-08-wet");
+    ASSERT_TRUE(drag("chuifengji", seen("yang/shui", 255), 3, false));
+    shot("herb-09-drying");
+    Director::getInstance()->getEventDispatcher()->touchEnded(0, {512, 300});
+    seconds(0.5);
+    ASSERT_EQ(hall->getStep(), CAOSHI_STEP_YANG_STYLE);
+    seconds(0.7);
+    shot("herb-10-styles");
+    Node* choice = nullptr;
+    for (Node* c : group("yang/xuanze"))
+        if (c->getTag() == 4) choice = c;
+    ASSERT_NE(choice, nullptr);
+    tap(centreOf(choice));
+    ASSERT_EQ(hall->getStep(), CAOSHI_STEP_YANG_CUT);
+    seconds(1.6);
+    shot("herb-11-scissors");
+    ASSERT_TRUE(drag("jiandao", {centreOf(ui("yang/moren"))}, 1, false));
+    seconds(1.0);
+    shot("herb-12-cutting");
+    Director::getInstance()->getEventDispatcher()->touchEnded(0, {512, 300});
+    seconds(1.2);
+    ASSERT_EQ(hall->getStep(), CAOSHI_STEP_YANG_SWEEP);
+    seconds(1.5);
+    shot("herb-13-cut");
+    for (int round = 0; round < 4 && hall->getStep() == CAOSHI_STEP_YANG_SWEEP; ++round) {
+        ASSERT_TRUE(drag("saoba", seen("yang/mao", 255), 2, round > 0));
+        if (round == 0) {
+            shot("herb-14-sweeping");
+            Director::getInstance()->getEventDispatcher()->touchEnded(0, {512, 300});
+            seconds(0.5);
+        }
+    }
+    ASSERT_EQ(hall->getStep(), CAOSHI_STEP_YANG_DONE);
+    seconds(1.0);
+    shot("herb-15-success");
+    EXPECT_NE(childOf<SuccessDuiHuaView>(hall), nullptr);
+    EXPECT_NE(childOf<StepEndView>(hall), nullptr);
+    tap({512, 384});
+    seconds(1.5);
+    EXPECT_EQ(hall->getStep(), CAOSHI_STEP_CHOOSE);
+    EXPECT_FLOAT_EQ(ui("yang")->getPositionX(), CaoShiGuanView::kYangX);
+    EXPECT_FLOAT_EQ(ui("yang")->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(ui("lu")->getPositionX(), CaoShiGuanView::kLuX);
+    EXPECT_FLOAT_EQ(ui("houzi")->getPositionX(), CaoShiGuanView::kHouZiX);
+    EXPECT_TRUE(ui("lu")->isVisible() && ui("houzi")->isVisible());
+    EXPECT_TRUE(ui("yang/zaoxing1")->isVisible() && ui("yang/zaoxing2")->isVisible());
+    shot("herb-16-back");
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+    RecordProperty("virtual_seconds", std::to_string(clock->now()));
+    RecordProperty("real_seconds", std::to_string(real));
+    std::printf("herbivore play: %.1f s virtual, %.1f s real\n", static_cast<double>(clock->now()), real);
 }
 
 }  // namespace
