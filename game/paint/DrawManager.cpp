@@ -35,7 +35,7 @@ DrawManager* DrawManager::getInstance() {
     return instance;
 }
 
-Image* DrawManager::getInitImageIcon(std::string path) {
+Image* DrawManager::getInitImageIcon(const std::string& path) {
     for (const DrawImageIcon& icon : _targets)
         if (icon.path == path) return icon.image;
     // Ours to paint on: a copy, so the file's own texture stays as drawn.
@@ -43,7 +43,7 @@ Image* DrawManager::getInitImageIcon(std::string path) {
     return _targets.back().image;
 }
 
-Image* DrawManager::getDrawImageIcon(std::string path) {
+Image* DrawManager::getDrawImageIcon(const std::string& path) {
     for (const DrawImageIcon& icon : _sources)
         if (icon.path == path) return icon.image;
     // Only read: the file's pixels as the texture cache holds them, kept.
@@ -146,7 +146,7 @@ void DrawManager::refresh() {
     _unseen = DrawBox();
 }
 
-void DrawManager::clearDrawImage(std::string path) {
+void DrawManager::clearDrawImage(const std::string& path) {
     for (DrawImageIcon& icon : _targets) {
         if (icon.path != path) continue;
         // A new picture: a sprite still showing the old painting keeps it

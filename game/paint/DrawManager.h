@@ -20,10 +20,10 @@ public:
     // Shows what the last steps painted.
     void onDrawEnd();
     // Every painted picture of the path starts again from the file.
-    void clearDrawImage(std::string path);
+    void clearDrawImage(const std::string& path);
 
-    engine::Image* getInitImageIcon(std::string path);
-    engine::Image* getDrawImageIcon(std::string path);
+    engine::Image* getInitImageIcon(const std::string& path);
+    engine::Image* getDrawImageIcon(const std::string& path);
     // Forgets every picture and the brush: a new run (tests).
     void reset();
 
