@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "fx/EffectManager.h"
-#include "fx/ParManager.h"
 #include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
 #include "halls/caoshi/CaoShiGuanView.h"
@@ -22,6 +21,16 @@ const CaoShiYangToolView::Tool kTools[] = {
 const std::vector<Node*>& childrenOf(Node* group) {
     static const std::vector<Node*> none;
     return group ? group->getChildren() : none;
+}
+
+// A particle that moves with its node: the spray with the shower head, the
+// bubbles with their patch of lather.
+ParticleSystem* addInside(Node* parent, const char* file, const Vec2& at) {
+    ParticleSystem* p = ParticleSystem::create(file);
+    if (!p) return nullptr;
+    p->setPosition(at);
+    parent->addChild(p);
+    return p;
 }
 
 bool allAbove(Node* group, int opacity) {
@@ -81,14 +90,10 @@ bool CaoShiYangToolView::onToolDropBegan(Touch* touch) {
     if (!ghost) return true;
     const Size s = ghost->getContentSize();
     if (name == "pentou") {
-        ParManager::getInstance()->addParticle("particle/huazhuang/pentou.plist", ghost);
-        if (!ghost->getChildren().empty()) ghost->getChildren().back()->setPosition(s.width * 0.26f, s.height * 0.65f);
+        addInside(ghost, "particle/huazhuang/pentou.plist", Vec2(s.width * 0.26f, s.height * 0.65f));
         SoundManager::getInstance()->playLoopEffect("pentou.mp3");
     } else if (name == "chuifengji") {
-        ParManager::getInstance()->addParticle("particle/huazhuang/chuifengji.plist", ghost);
-        if (!ghost->getChildren().empty()) {
-            Node* air = ghost->getChildren().back();
-            air->setPosition(s.width * 0.1f, s.height * 0.6f);
+        if (Node* air = addInside(ghost, "particle/huazhuang/chuifengji.plist", Vec2(s.width * 0.1f, s.height * 0.6f))) {
             air->setRotation(-100);
             air->setLocalZOrder(-1);
         }
@@ -122,11 +127,9 @@ void CaoShiYangToolView::onLather(const Vec2& p) {
         setNodeState(spot, NODE_ACTIVE);
         spot->setScale(0);
         spot->runAction(ScaleTo::create(0.3f, 1));
-        if (lrand48() % 3 == 0) {
-            ParManager::getInstance()->addParticle("ert_1/particle_pp.plist", spot);
-            if (!spot->getChildren().empty())
-                spot->getChildren().back()->setPosition(spot->getContentSize().width / 2, spot->getContentSize().height / 2);
-        }
+        if (lrand48() % 3 == 0)
+            addInside(spot, "ert_1/particle_pp.plist",
+                      Vec2(spot->getContentSize().width / 2, spot->getContentSize().height / 2));
     }
 }
 
