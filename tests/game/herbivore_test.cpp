@@ -417,3 +417,22 @@ TEST_F(HerbivorePlay, FromLaunchToAGroomedAlpacaAndTheAnimalsBackInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HerbivoreHall, TheGiraffeIsDressedAndUndressed) {
+    auto* clothes = dynamic_cast<Sprite*>(ui("lu/yifu"));
+    ASSERT_NE(clothes, nullptr);
+    for (int n = 1; n <= 6; ++n) {
+        hall->addLuYiFu(n);
+        EXPECT_TRUE(clothes->isVisible());
+        ASSERT_NE(clothes->getTexture(), nullptr);
+        const std::string want = "/ert_1/ert_changjinglu/ert_st/ert_yifu" + std::to_string(n) + ".png";
+        EXPECT_TRUE(clothes->getTexture()->getPath().ends_with(want)) << clothes->getTexture()->getPath();
+    }
+    hall->addLuYiFu(0);
+    EXPECT_FALSE(clothes->isVisible());
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
+}
+
+}  // namespace
