@@ -105,7 +105,7 @@ static void BM_CopyChangedRows(benchmark::State& state) {
     dm->reset();
     Sprite* s = spotSprite();
     // Which pixels one step changes: paint it on a fresh picture and compare.
-    Image* file = TextureCache::getInstance().getImageForFile(pictures().plain);
+    Image* file = TextureCache::getInstance().addImage(pictures().plain)->getImage();
     const Vec2 from(200, 200);
     paintStep(dm, s, from, from + moveFor(state.range(0)));
     Image* painted = dm->getInitImageIcon(pictures().plain);

@@ -119,11 +119,6 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     return tex;
 }
 
-Image* TextureCache::getImageForFile(const std::string& name) {
-    Texture2D* tex = addImage(name);
-    return tex ? tex->getImage() : nullptr;
-}
-
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
     float scale = 1;
     std::string path = resolve(name, &scale);

@@ -86,9 +86,6 @@ public:
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeUnusedTextures();
     void removeAllTextures();
-    // A picture file's pixels, read once and shared with its texture (they go
-    // when the texture goes); null when missing. Read them, do not change them.
-    Image* getImageForFile(const std::string& name);
     std::size_t size() const { return _textures.size(); }
     // What the cached pictures' pixels take, in bytes (each is kept once in
     // memory and once more by the renderer).

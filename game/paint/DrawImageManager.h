@@ -16,10 +16,12 @@ struct DrawRect {
     bool circle = false;
 };
 
-// A picture by the path it came from. The image is ours (one reference).
+// A picture by the path it came from. The image is ours (one reference);
+// a picture of the 2x set has two pixels to a point of the sprite.
 struct DrawImageIcon {
     std::string path;
     engine::Image* image = nullptr;
+    float scale = 1;
 };
 
 class DrawImageManager {

@@ -15,8 +15,13 @@ int pixel(float v) {
     return i - (v < static_cast<float>(i));
 }
 
-// The file's pixels as read once for its texture; null when unreadable.
-Image* filePixels(const std::string& path) { return TextureCache::getInstance().getImageForFile(path); }
+// The file's pixels as read once for its texture (null when unreadable),
+// and its pixels per point.
+Image* filePixels(const std::string& path, float* scale = nullptr) {
+    Texture2D* tex = TextureCache::getInstance().addImage(path);
+    if (scale) *scale = tex ? tex->getScale() : 1;
+    return tex ? tex->getImage() : nullptr;
+}
 
 // An unreadable file gives an empty picture, every pixel of which is skipped.
 Image* copyOf(Image* file) {
@@ -36,11 +41,17 @@ DrawManager* DrawManager::getInstance() {
 }
 
 Image* DrawManager::getInitImageIcon(const std::string& path) {
-    for (const DrawImageIcon& icon : _targets)
-        if (icon.path == path) return icon.image;
+    return targetIcon(path).image;
+}
+
+DrawImageIcon& DrawManager::targetIcon(const std::string& path) {
+    for (DrawImageIcon& icon : _targets)
+        if (icon.path == path) return icon;
     // Ours to paint on: a copy, so the file's own texture stays as drawn.
-    _targets.push_back({path, copyOf(filePixels(path))});
-    return _targets.back().image;
+    float scale = 1;
+    Image* file = filePixels(path, &scale);
+    _targets.push_back({path, copyOf(file), scale});
+    return _targets.back();
 }
 
 Image* DrawManager::getDrawImageIcon(const std::string& path) {
@@ -65,13 +76,17 @@ void DrawManager::drawImage(Sprite* sprite, Vec2 worldPoint, const std::string& 
     setIsAuto(interpolate);
     setRadius(radius);
     setDrawType(type);
-    setInitImage(getInitImageIcon(target));
+    const DrawImageIcon& icon = targetIcon(target);
+    setInitImage(icon.image);
     setDrawImage(getDrawImageIcon(source));
+    // Points of the sprite to pixels of its picture (two to one for the 2x set).
+    _pixelsPerPoint = icon.scale;
     // What is still unseen on another sprite or picture shows there first.
     if (_pending && (_pending.get() != sprite || _pendingImage != getInitImage())) refresh();
 
     _areas.clear();
-    addAreas(sprite->convertToNodeSpace(_lastPoint), sprite->convertToNodeSpace(worldPoint));
+    addAreas(sprite->convertToNodeSpace(_lastPoint) * _pixelsPerPoint,
+             sprite->convertToNodeSpace(worldPoint) * _pixelsPerPoint);
     _lastPoint = worldPoint;
     if (getDrawType() == DRAWTYPE_COPY) copyPixels();
     _areas.clear();
@@ -79,6 +94,7 @@ void DrawManager::drawImage(Sprite* sprite, Vec2 worldPoint, const std::string& 
     if (_changed) {
         _pending = RefPtr<Sprite>(sprite);
         _pendingImage = getInitImage();
+        _pendingScale = _pixelsPerPoint;
     }
     setDrawLockNum(getDrawLockNum() + 1);
     if (_changed && getDrawLockNum() > 2) {
@@ -93,14 +109,16 @@ void DrawManager::onDrawEnd() {
     if (_pending) refresh();
 }
 
+int DrawManager::pixelRadius() { return static_cast<int>(std::lround(getRadius() * _pixelsPerPoint)); }
+
 void DrawManager::addAreas(Vec2 from, Vec2 to) {
-    const int r = getRadius();
+    const int r = pixelRadius();
     const int cx = pixel(to.x), cy = pixel(to.y);
     _areas.push_back({cx - r, cx + r, cy - r, cy + r, cx, cy, true});
     if (!getIsAuto()) return;
     const float dx = to.x - from.x, dy = to.y - from.y;
     const int nx = std::abs(static_cast<int>(dx)), ny = std::abs(static_cast<int>(dy));
-    const int b = bandHalf(getDrawType());
+    const int b = static_cast<int>(std::lround(bandHalf(getDrawType()) * _pixelsPerPoint));
     if (ny < nx) {
         // Mostly sideways: upright bands, one a column. dx is at least 1 here.
         const float slope = dy / dx;
@@ -126,7 +144,7 @@ void DrawManager::copyPixels() {
     Image* to = getInitImage();
     Image* from = getDrawImage();
     if (!to || !from) return;
-    const DrawBox box = _pass.copy(_areas, getRadius(), to, from);
+    const DrawBox box = _pass.copy(_areas, pixelRadius(), to, from);
     _changed = !box.empty();
     _unseen.add(box);
 }
@@ -141,6 +159,7 @@ void DrawManager::refresh() {
     if (tex && tex->getImage() == img) {
         tex->updateRegion(_unseen.x0, _unseen.y0, _unseen.x1, _unseen.y1);
     } else if (Texture2D* fresh = Texture2D::createWithImage(img)) {
+        fresh->setScale(_pendingScale);  // the sprite keeps its size in points
         sprite->setTexture(fresh);
     }
     _unseen = DrawBox();
@@ -158,7 +177,7 @@ void DrawManager::clearDrawImage(const std::string& path) {
         }
         if (getInitImage() == icon.image) setInitImage(nullptr);
         icon.image->release();
-        icon.image = copyOf(filePixels(path));
+        icon.image = copyOf(filePixels(path, &icon.scale));
     }
 }
 
@@ -170,6 +189,7 @@ void DrawManager::reset() {
     _areas.clear();
     _pending = RefPtr<Sprite>();
     _pendingImage = nullptr;
+    _pendingScale = _pixelsPerPoint = 1;
     _unseen = DrawBox();
     _changed = false;
     _lastPoint = Vec2();

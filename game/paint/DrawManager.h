@@ -27,11 +27,14 @@ public:
     // Forgets every picture and the brush: a new run (tests).
     void reset();
 
-    // The band half-thickness for a type: copying overlaps its bands a little.
+    // The band half-thickness for a type, in points: copying overlaps its
+    // bands a little.
     static int bandHalf(DRAWTYPE type) { return type == DRAWTYPE_COPY ? 5 : 0; }
 
 private:
     DrawManager() = default;
+    DrawImageIcon& targetIcon(const std::string& path);
+    int pixelRadius();
     void addAreas(engine::Vec2 from, engine::Vec2 to);
     void copyPixels();
     // Gives the pending sprite what it has not shown yet.
@@ -42,4 +45,5 @@ private:
     DrawBox _unseen;
     engine::RefPtr<engine::Sprite> _pending;
     engine::Image* _pendingImage = nullptr;
+    float _pendingScale = 1, _pixelsPerPoint = 1;
 };

@@ -72,6 +72,15 @@ protected:
         for (int row = 0; row < kH; ++row)
             for (int x = 0; x < kW; ++x) b->setPixel(x, row, patternAt(x, row));
         ASSERT_TRUE(b->saveToFile(pattern));
+        if (twice) {
+            for (const char* name : {"plain@2x.png", "pattern@2x.png"}) {
+                Image* img = Image::create(kW * 2, kH * 2);
+                for (int row = 0; row < kH * 2; ++row)
+                    for (int x = 0; x < kW * 2; ++x)
+                        img->setPixel(x, row, name[1] == 'l' ? kPlain : patternAt(x, row));
+                ASSERT_TRUE(img->saveToFile((storeDir / name).string()));
+            }
+        }
         sprite = Sprite::create(plain);
         ASSERT_NE(sprite, nullptr);
         sprite->setAnchorPoint(Vec2(0, 0));
@@ -99,6 +108,7 @@ protected:
     }
     std::string plain, pattern;
     Sprite* sprite = nullptr;
+    bool twice = false;  // the 2x set of both pictures too
 };
 
 struct StepCase {
@@ -267,6 +277,51 @@ TEST_F(Paint, NoSpriteOrAMissingPictureIsLeftAlone) {
     dm()->onDrawEnd();
     EXPECT_FALSE(hasPattern(painted(), 20, 20));
     EXPECT_FALSE(showsPattern(20, 20));
+}
+
+// On a big screen the pictures come from the 2x set: two pixels to a point.
+// The brush covers the same part of the sprite, and the sprite keeps its size.
+class Paint2x : public Paint {
+protected:
+    void SetUp() override {
+        before = TextureCache::getInstance().getPictureScale();
+        TextureCache::getInstance().setPictureScale(2);
+        twice = true;
+        Paint::SetUp();
+    }
+    void TearDown() override {
+        TextureCache::getInstance().setPictureScale(before);
+        Paint::TearDown();
+    }
+    bool patternAtPixel(int x, int row) {
+        const Color4B c = painted()->getPixel(x, row), want = patternAt(x, row);
+        return c.r == want.r && c.g == want.g && c.b == want.b;
+    }
+    int before = 1;
+};
+
+TEST_F(Paint2x, TheBrushCoversTheSamePointsWithTwiceThePixels) {
+    ASSERT_EQ(sprite->getContentSize(), Size(kW, kH));
+    ASSERT_EQ(painted()->getWidth(), kW * 2);
+    dm()->onDrawBegan(kAt + Vec2(60.5f, 45.5f));
+    for (int i = 0; i < 3; ++i) step({60.5f, 45.5f}, 20);
+    // The point (60.5, 45.5) is pixel (121, 91) from the lower left: row 88.
+    const int row = kH * 2 - 1 - 91;
+    EXPECT_TRUE(patternAtPixel(81, row)) << "the band, 40 pixels left";
+    EXPECT_FALSE(patternAtPixel(80, row));
+    EXPECT_TRUE(patternAtPixel(121, row - 39)) << "the circle, 39 pixels up";
+    EXPECT_FALSE(patternAtPixel(121, row - 40));
+    EXPECT_TRUE(patternAtPixel(81, row - 10)) << "the band, 21 pixels high";
+    EXPECT_FALSE(patternAtPixel(81, row - 11));
+    EXPECT_EQ(sprite->getTexture()->getImage(), painted());
+    EXPECT_EQ(sprite->getContentSize(), Size(kW, kH)) << "the painted picture keeps the sprite's size";
+    // On screen: the pattern where the brush went, sand elsewhere.
+    Image* frame = frameImage();
+    auto shown = [&](int x, int y) {
+        return frame->getPixel(static_cast<int>(kAt.x) + x, frame->getHeight() - 1 - static_cast<int>(kAt.y) - y);
+    };
+    EXPECT_EQ(shown(60, 45).b, 90);
+    EXPECT_EQ(shown(60, 70).b, kPlain.b);
 }
 
 TEST_F(Paint, AGiraffeSpotPaintedForTheEye) {
