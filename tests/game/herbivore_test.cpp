@@ -92,6 +92,8 @@ TEST_F(HerbivoreHall, TheGiraffeIsCentredGreetedAndSentBackWithoutStalling) {
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_LU_HELLO);
     EXPECT_FLOAT_EQ(ui("lu")->getPositionX(), 512);
     EXPECT_FALSE(ui("yang")->isVisible());
+    seconds(1.0);
+    shot("herb-giraffe-hello");
     dismissKeeper();
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_LU_MEDICINE);
     seconds(1.0);
@@ -100,6 +102,7 @@ TEST_F(HerbivoreHall, TheGiraffeIsCentredGreetedAndSentBackWithoutStalling) {
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_CHOOSE);
     EXPECT_TRUE(ui("yang")->isVisible());
     EXPECT_FLOAT_EQ(ui("lu")->getScaleX(), 1.0f);
+    shot("herb-giraffe-back");
 }
 
 TEST_F(HerbivoreHall, OnlyTheToolOfTheStepLifts) {

@@ -1,7 +1,8 @@
 #pragma once
 // The monkey's jumping game, laid over the whole hall with a step of its own.
-// The game itself comes with its own work; until then the view covers the
-// hall for a moment and hands it back to the choice.
+// The game itself comes with its own work; until then the view hands the
+// hall back to the choice while the transition cover is still dark, so the
+// child sees a blink and the hall again, never an empty screen.
 #include "halls/caoshi/CaoShiStep.h"
 #include "views/BaseView.h"
 #include "views/HallView.h"
@@ -15,7 +16,7 @@ public:
     // Covers the hall: every touch is ours.
     bool onTouchBegan(Touch*, Event*) override { return true; }
 
-    static constexpr float kBackAfter = 1.5f;
+    static constexpr float kBackAfter = 0.4f;
 
 protected:
     void enterStep(int step) override;
