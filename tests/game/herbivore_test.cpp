@@ -439,3 +439,39 @@ TEST_F(HerbivoreHall, TheGiraffeIsDressedAndUndressed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cut is drawn over the alpaca's hair on any window, though the tray is
+// placed at the bottom and the hall in the middle.
+class HerbivoreWindow : public HerbivoreHall, public ::testing::WithParamInterface<Size> {
+protected:
+    Size winSize() const override { return GetParam(); }
+};
+
+TEST_P(HerbivoreWindow, TheScissorsAnimationIsOverTheHair) {
+    toLather();
+    hall->changeStep(CAOSHI_STEP_YANG_CUT);
+    seconds(1.6);
+    Node* hair = ui("yang/moren");
+    ASSERT_TRUE(drag("jiandao", {centreOf(hair)}, 1, false));
+    Node* animation = nullptr;
+    for (Node* c : tray->getUINode()->getChildren())
+        if (c->getName() == "jiandao_animate") animation = c;
+    ASSERT_NE(animation, nullptr);
+    const Vec2 scissors = centreOf(animation->getChildByName("jiandao"));
+    const Rect r = hair->getNodeToWorldTransform().apply(Rect(0, 0, hair->getContentSize().width, hair->getContentSize().height));
+    EXPECT_TRUE(r.containsPoint(scissors)) << scissors.x << "," << scissors.y;
+    Director::getInstance()->getEventDispatcher()->touchEnded(0, scissors);
+    seconds(2.1);
+    EXPECT_EQ(hall->getStep(), CAOSHI_STEP_YANG_SWEEP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HerbivoreWindow,
+                         ::testing::Values(Size(1024, 768), Size(1024, 1024), Size(1280, 720)),
+                         [](const ::testing::TestParamInfo<Size>& p) {
+                             return "W" + std::to_string(static_cast<int>(p.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(p.param.height));
+                         });
+
+}  // namespace

@@ -177,7 +177,14 @@ void CaoShiYangToolView::onCut(const Vec2& p) {
     if (Sprite* ghost = getDropingView()) ghost->setVisible(false);
     SoundManager::getInstance()->playLoopEffect("sound/jiandao.mp3");
     Node* animation = ReaderManager::getActionNodeFromStudio("1_yang_jiandao_animate.csb", ALIGN_NONE, SCALE_NONE, true);
-    if (animation && getUINode()) getUINode()->addChild(animation);
+    if (animation && getUINode()) {
+        // The animation is drawn over the hall's design frame; the tray sits
+        // at the bottom and the hall in the middle, which differ on a tall
+        // window, so it goes where the hall's frame is.
+        if (CaoShiGuanView* h = hall(); h && h->getUINode())
+            animation->setPosition(getUINode()->convertToNodeSpace(h->getUINode()->convertToWorldSpace(Vec2(0, 0))));
+        getUINode()->addChild(animation);
+    }
     RefPtr<Node> keep(animation);
     after(2.0f, [this, keep] { onCutDone(keep.get()); });
 }
