@@ -462,6 +462,8 @@ TEST_P(HerbivoreWindow, TheScissorsAnimationIsOverTheHair) {
     const Vec2 scissors = centreOf(animation->getChildByName("jiandao"));
     const Rect r = hair->getNodeToWorldTransform().apply(Rect(0, 0, hair->getContentSize().width, hair->getContentSize().height));
     EXPECT_TRUE(r.containsPoint(scissors)) << scissors.x << "," << scissors.y;
+    shot("herb-cut-" + std::to_string(static_cast<int>(GetParam().width)) + "x" +
+         std::to_string(static_cast<int>(GetParam().height)));
     Director::getInstance()->getEventDispatcher()->touchEnded(0, scissors);
     seconds(2.1);
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_YANG_SWEEP);
