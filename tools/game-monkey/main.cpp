@@ -47,6 +47,7 @@ struct Settings {
     long events = 2000;
     unsigned eventLimit = 30;
     bool mustReachAll = false;
+    bool listScenes = false;
     std::string assets;
 };
 
@@ -106,6 +107,8 @@ bool parse(int argc, char** argv, Settings& s) {
         const char* v = nullptr;
         if (a == "--must-reach-every-scene") {
             s.mustReachAll = true;
+        } else if (a == "--list-scenes") {
+            s.listScenes = true;
         } else if (a == "--seed" && (v = value())) {
             s.seed = std::strtoull(v, nullptr, 10);
         } else if (a == "--events" && (v = value())) {
@@ -116,7 +119,7 @@ bool parse(int argc, char** argv, Settings& s) {
             s.assets = v;
         } else {
             std::fprintf(stderr, "usage: monkey [--seed N] [--events N] [--event-limit SECONDS] [--assets DIR] "
-                                 "[--must-reach-every-scene]\n");
+                                 "[--must-reach-every-scene] [--list-scenes]\n");
             return false;
         }
     }
@@ -128,6 +131,10 @@ bool parse(int argc, char** argv, Settings& s) {
 int main(int argc, char** argv) {
     Settings s;
     if (!parse(argc, argv, s)) return 2;
+    if (s.listScenes) {
+        for (const SceneViews::Entry& e : SceneViews::all()) std::printf("%s\n", e.viewClass);
+        return 0;
+    }
     g_seed = s.seed;
     std::printf("monkey: seed %llu, %ld events, %u s an event at most\n", static_cast<unsigned long long>(s.seed),
                 s.events, s.eventLimit);
