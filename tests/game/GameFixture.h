@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/DuiBaiView.h"
+#include "app/HomeView.h"
+#include "app/MapView.h"
 #include "app/ButtonLayer.h"
 #include "app/EffectLayer.h"
 #include "app/MainLayer.h"
@@ -174,6 +177,36 @@ protected:
         frames(1);
         e->touchEnded(finger, to);
         frames(1);
+    }
+    // The main view once it is of the given class, within a time limit.
+    template <class V>
+    V* waitFor(double limit) {
+        for (int f = 0; f < limit * 60; ++f) {
+            if (auto* v = dynamic_cast<V*>(mainView())) return v;
+            frames(1);
+        }
+        return nullptr;
+    }
+    // From launch as a player goes: the logo, home's start button, the
+    // keeper's hello, the zoo map. Null when a screen did not come.
+    MapView* walkToTheMap() {
+        HomeView* home = waitFor<HomeView>(3);
+        if (!home) return nullptr;
+        seconds(4.5);  // the cover is gone and the opening has played
+        tap(centreOf(home->getUINode()->getChildByName("start")));
+        DuiBaiView* hello = waitFor<DuiBaiView>(4);
+        if (!hello) return nullptr;
+        seconds(2.0);
+        tap(centreOf(hello->getUINode()->getChildByTag(1)));
+        MapView* map = waitFor<MapView>(4);
+        if (map) seconds(2.0);
+        return map;
+    }
+    // The map's building of a hall, by its tag (1..6).
+    static Node* building(MapView* map, int tag) {
+        for (Node* c : map->getUINode()->getChildren())
+            if (c->getName() == "level" && c->getTag() == tag) return c;
+        return nullptr;
     }
     std::vector<std::string> hostCalls() const { return HostMethods::getInstance().log(); }
     Node* mainView() const { return MainLayer::getInstance()->getUINode(); }

@@ -168,14 +168,6 @@ namespace {
 // alone, reading the scene as a player reads the screen.
 class FirstPlay : public GameFixture {
 protected:
-    template <class V>
-    V* waitFor(double limit) {
-        for (int f = 0; f < limit * 60; ++f) {
-            if (auto* v = dynamic_cast<V*>(mainView())) return v;
-            frames(1);
-        }
-        return nullptr;
-    }
     static Node* named(Node* root, const char* name) {
         if (!root) return nullptr;
         for (Node* c : root->getChildren()) {

@@ -153,33 +153,14 @@ namespace {
 class BeastFirstPlay : public Beast {
 protected:
     void SetUp() override { GameFixture::SetUp(); }  // straight from launch
-    template <class V>
-    V* waitFor(double limit) {
-        for (int f = 0; f < limit * 60; ++f) {
-            if (auto* v = dynamic_cast<V*>(mainView())) return v;
-            frames(1);
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(BeastFirstPlay, FromLaunchTheLionIsGroomedAndTheTigersTeethAreMadeWell) {
-    HomeView* home = waitFor<HomeView>(3);
-    ASSERT_NE(home, nullptr);
-    seconds(4.5);
-    tap(centreOf(home->getUINode()->getChildByName("start")));
-    DuiBaiView* hello = waitFor<DuiBaiView>(4);
-    ASSERT_NE(hello, nullptr);
-    seconds(2.0);
-    tap(centreOf(hello->getUINode()->getChildByTag(1)));
-    MapView* map = waitFor<MapView>(4);
+    MapView* map = walkToTheMap();
     ASSERT_NE(map, nullptr);
-    seconds(2.0);
-    Node* building = nullptr;
-    for (Node* c : map->getUINode()->getChildren())
-        if (c->getName() == "level" && c->getTag() == 3) building = c;
-    ASSERT_NE(building, nullptr);
-    tap(centreOf(building));
+    Node* den = building(map, 3);
+    ASSERT_NE(den, nullptr);
+    tap(centreOf(den));
     hall = waitFor<MengShouGuanView>(5);
     ASSERT_NE(hall, nullptr);
     seconds(2.5);

@@ -291,14 +291,6 @@ namespace {
 class HerbivorePlay : public HerbivoreHall {
 protected:
     void SetUp() override { GameFixture::SetUp(); }
-    template <class V>
-    V* waitFor(double limit) {
-        for (int f = 0; f < limit * 60; ++f) {
-            if (auto* v = dynamic_cast<V*>(mainView())) return v;
-            frames(1);
-        }
-        return nullptr;
-    }
     // What still shows of a group: the player drags to what they see.
     std::vector<Vec2> seen(const std::string& path, int minOpacity) {
         std::vector<Vec2> out;
@@ -310,20 +302,9 @@ protected:
 
 TEST_F(HerbivorePlay, FromLaunchToAGroomedAlpacaAndTheAnimalsBackInPlace) {
     const auto realStart = std::chrono::steady_clock::now();
-    HomeView* home = waitFor<HomeView>(3);
-    ASSERT_NE(home, nullptr);
-    seconds(4.5);
-    tap(centreOf(home->getUINode()->getChildByName("start")));
-    DuiBaiView* hello = waitFor<DuiBaiView>(4);
-    ASSERT_NE(hello, nullptr);
-    seconds(2.0);
-    tap(centreOf(hello->getUINode()->getChildByTag(1)));
-    MapView* map = waitFor<MapView>(4);
+    MapView* map = walkToTheMap();
     ASSERT_NE(map, nullptr);
-    seconds(2.0);
-    Node* house = nullptr;
-    for (Node* c : map->getUINode()->getChildren())
-        if (c->getName() == "level" && c->getTag() == 1) house = c;
+    Node* house = building(map, 1);
     ASSERT_NE(house, nullptr);
     tap(centreOf(house));
     hall = waitFor<CaoShiGuanView>(5);

@@ -26,26 +26,9 @@ namespace {
 class CoinGamePlay : public MiniGames {
 protected:
     void SetUp() override { GameFixture::SetUp(); }  // from launch, not from the map
-    template <class V>
-    V* waitFor(double limit) {
-        for (int f = 0; f < limit * 60; ++f) {
-            if (auto* v = dynamic_cast<V*>(mainView())) return v;
-            frames(1);
-        }
-        return nullptr;
-    }
     // Logo, home, the keeper's hello, the zoo map.
     void toTheMap() {
-        HomeView* home = waitFor<HomeView>(3);
-        ASSERT_NE(home, nullptr);
-        seconds(4.5);
-        tap(centreOf(home->getUINode()->getChildByName("start")));
-        DuiBaiView* hello = waitFor<DuiBaiView>(4);
-        ASSERT_NE(hello, nullptr);
-        seconds(2.0);
-        tap(centreOf(hello->getUINode()->getChildByTag(1)));
-        ASSERT_NE(waitFor<MapView>(4), nullptr);
-        seconds(2.0);
+        ASSERT_NE(walkToTheMap(), nullptr);
         ASSERT_TRUE(ButtonLayer::getInstance()->isVisible());
     }
     // Back to the zoo from the panel; the purse shows on the coin button, and
