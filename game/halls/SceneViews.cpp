@@ -7,6 +7,10 @@
 #include "app/LogoView.h"
 #include "app/MapView.h"
 #include "halls/beiji/BeiJiGuanView.h"
+#include "halls/zhenxi/ZhenXiBianSeLongView.h"
+#include "halls/zhenxi/ZhenXiGuanView.h"
+#include "halls/zhenxi/ZhenXiHuHouView.h"
+#include "halls/zhenxi/ZhenXiXiongMaoView.h"
 
 namespace {
 
@@ -29,6 +33,16 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_MAP, "MapView", make<MapView>},
         {CURRENTSCENE_DUIBAI, "DuiBaiView", make<DuiBaiView>},
         {CURRENTSCENE_BEIJI, "BeiJiGuanView", make<BeiJiGuanView>},
+        {CURRENTSCENE_ZHENXI, "ZhenXiGuanView", make<ZhenXiGuanView>},
+    };
+    return list;
+}
+
+const std::vector<SceneViews::Entry>& SceneViews::careViews() {
+    static const std::vector<Entry> list{
+        {CURRENTSCENE_ZHENXI, "ZhenXiXiongMaoView", make<ZhenXiXiongMaoView>},
+        {CURRENTSCENE_ZHENXI, "ZhenXiBianSeLongView", make<ZhenXiBianSeLongView>},
+        {CURRENTSCENE_ZHENXI, "ZhenXiHuHouView", make<ZhenXiHuHouView>},
     };
     return list;
 }
