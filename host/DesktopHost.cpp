@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
+#include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
 #include "platform/SDKManager.h"
 
@@ -21,6 +23,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using engine::HostMethods;
+using engine::tr;
 
 namespace {
 
@@ -69,6 +72,15 @@ fs::path DesktopHost::newPicturePath(const fs::path& dir) {
     return p;
 }
 
+std::string DesktopHost::shownFolder(const fs::path& file) {
+    std::string dir = file.parent_path().string();
+    const char* home = std::getenv("HOME");
+    const std::string h = home ? home : "";
+    if (h.size() > 1 && dir.rfind(h, 0) == 0 && (dir.size() == h.size() || dir[h.size()] == '/'))
+        dir = "~" + dir.substr(h.size());
+    return dir;
+}
+
 std::map<std::string, std::string> DesktopHost::readLinkSettings(const fs::path& file) {
     std::map<std::string, std::string> out;
     std::ifstream in(file);
@@ -104,12 +116,17 @@ void DesktopHost::toast(const std::string& text) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
     scene->removeChildByName(kToastName);
-    engine::Label* label = engine::Label::create(text, 26);
-    if (!label) return;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float k = std::min(win.width / 1024, win.height / 768);
+    engine::Label* label = engine::Label::create(text, 26 * k);
+    if (!label) return;
     label->setTextColor({255, 255, 255, 255});
-    label->enableOutline({75, 46, 57, 255}, 4);
-    label->setPosition(win.width / 2, win.height * 0.12f);
+    label->enableOutline({75, 46, 57, 255}, std::max(2, static_cast<int>(4 * k)));
+    // One line along the bottom edge, under the photo panel's frame and clear
+    // of its buttons; a long folder name makes the line smaller, not taller.
+    const float wide = label->getContentSize().width;
+    if (wide > win.width * 0.94f) label->setScale(win.width * 0.94f / wide);
+    label->setPosition(win.width / 2, win.height * kToastHeight);
     label->setOpacity(0);
     scene->addChild(label, kHostZ, kToastName);
     label->runAction(engine::Sequence::create(engine::FadeTo::create(0.2f, 255), engine::DelayTime::create(2.5f),
@@ -146,10 +163,11 @@ void DesktopHost::showHouseBanner(bool on) {
 bool DesktopHost::confirmExit() {
     if (!_options.interactive) return false;
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Stay"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, tr("Stay")},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, tr("Leave")},
     };
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "Menagerie", "Leave the zoo?", 2, buttons, nullptr};
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, tr("Menagerie"), tr("Leave the zoo?"), 2, buttons,
+                           nullptr};
     int pressed = 0;
     return SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == 1;
 }
@@ -180,13 +198,23 @@ void DesktopHost::install() {
         _lastPicture = newPicturePath(picturesDir()).string();
         return _lastPicture;
     });
+    // Only a photo that is really in its file is announced or mailed.
     v("savePrintScreen", [this] {
-        if (!_lastPicture.empty()) toast("Your photo is in " + fs::path(_lastPicture).parent_path().string());
+        if (!pictureIsThere()) return;
+        std::string words = tr("Your photo is in {folder}");
+        const std::string mark = "{folder}";
+        if (auto at = words.find(mark); at != std::string::npos) words.replace(at, mark.size(), shownFolder(_lastPicture));
+        toast(words);
     });
     v("sendEmailPrintScreen", [this] {
-        if (_options.interactive && !_lastPicture.empty())
-            spawnDetached({"xdg-email", "--subject", "A photo from Menagerie", "--attach", _lastPicture});
+        if (_options.interactive && pictureIsThere())
+            spawnDetached({"xdg-email", "--subject", tr("A photo from Menagerie"), "--attach", _lastPicture});
     });
+}
+
+bool DesktopHost::pictureIsThere() const {
+    std::error_code ec;
+    return !_lastPicture.empty() && fs::is_regular_file(_lastPicture, ec);
 }
 
 void DesktopHost::start() {

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         std::printf("  --banner H          simulate a house banner H pixels high\n");
         return 0;
     }
-    engine::Application app("My Game", options);
+    engine::Application app("Menagerie", options);  // the launcher names it in the player's language
     hostOptions.interactive = !options.isHeadless();
     hostOptions.links = DesktopHost::readLinkSettings(settingsFile());
     hostOptions.quit = [&app] { app.quit(); };
