@@ -189,15 +189,14 @@ void ZhenXiBianSeLongView::changeColour(int n) {
     if (!c) return;
     c->setTag(n);
     const std::string N = std::to_string(n);
-    const std::string leg = "bsl/ert_qianjiao" + N + "_";
     retexture(ui("bianselong/houjiao2"), "bsl/ert_houjiao" + N + "_2.png");
     retexture(ui("bianselong/qianjiao2"), "bsl/ert_houjiao" + N + "_2.png");
     retexture(ui("bianselong/shenti"), "dongwu/ert_bianselong/ert_st" + N + ".png");
     ParManager::getInstance()->addParticle("ert_4/particle_bianse.plist", ui("bianselong/shenti"));
-    retexture(ui("bianselong/shenti/qianjiao1"), leg + "1.png");
-    retexture(ui("bianselong/shenti/qianjiao1/qianjiao"), leg + "2.png");
-    retexture(ui("bianselong/shenti/houjiao1"), leg + "3.png");
-    retexture(ui("bianselong/shenti/houjiao1/houjiao"), leg + "4.png");
+    retexture(ui("bianselong/shenti/qianjiao1"), "bsl/ert_qianjiao" + N + "_1.png");
+    retexture(ui("bianselong/shenti/qianjiao1/qianjiao"), "bsl/ert_qianjiao" + N + "_2.png");
+    retexture(ui("bianselong/shenti/houjiao1"), "bsl/ert_qianjiao" + N + "_3.png");
+    retexture(ui("bianselong/shenti/houjiao1/houjiao"), "bsl/ert_qianjiao" + N + "_4.png");
     retexture(ui("bianselong/shenti/tou"), "dongwu/ert_bianselong/ert_tou" + N + ".png");
     retexture(ui("bianselong/shenti/tou/yanpi"), "dongwu/ert_bianselong/ert_biyan" + N + ".png");
 }
