@@ -25,6 +25,7 @@
 #include "engine/host/HostMethods.h"
 #include "engine/render/SdlRenderer.h"
 #include "fx/SoundManager.h"
+#include "paint/DrawManager.h"
 #include "state/CoinManager.h"
 #include "state/MapManager.h"
 #include "platform/SDKManager.h"
@@ -100,6 +101,7 @@ protected:
         DataManager::getInstance()->reset();
         SDKManager::getInstance()->reset();
         SoundManager::getInstance()->reset();
+        DrawManager::getInstance()->reset();
         CoinManager::getInstance()->setCoinNum(0);
         MapManager::getInstance()->reset();
         auto recorder = std::make_unique<RecordingAudio>();
