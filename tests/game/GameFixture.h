@@ -89,6 +89,9 @@ protected:
             layer->setVisible(true);
             layer->setPosition(0, 0);
         }
+        // The HUD lives for the process: a fan a test left open would swallow
+        // the next test's first tap.
+        ButtonLayer::getInstance()->closeFanNow();
         // The layers are built once a process; what they load is checked by
         // their own tests, so every test starts with a clean asset log.
         AssetLog::getInstance().clear();
