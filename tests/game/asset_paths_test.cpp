@@ -39,6 +39,8 @@ const Family kFamilies[] = {
     {"bsl/ert_qianjiao", "_2.png", 1, 4},
     {"bsl/ert_qianjiao", "_3.png", 1, 4},
     {"bsl/ert_qianjiao", "_4.png", 1, 4},
+    {"minigame/jieshuiguo/node", ".png", 1, 8},                // the falling fruit
+    {"minigame/rongpingzi/pingzi", ".png", 1, 8},              // the bottles
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:
