@@ -7,6 +7,8 @@
 #include "app/LogoView.h"
 #include "app/MapView.h"
 #include "halls/beiji/BeiJiGuanView.h"
+#include "halls/caoshi/CaoShiGuanView.h"
+#include "halls/mengshou/MengShouGuanView.h"
 #include "halls/zhenxi/ZhenXiBianSeLongView.h"
 #include "halls/zhenxi/ZhenXiGuanView.h"
 #include "halls/zhenxi/ZhenXiHuHouView.h"
@@ -33,6 +35,8 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_MAP, "MapView", make<MapView>},
         {CURRENTSCENE_DUIBAI, "DuiBaiView", make<DuiBaiView>},
         {CURRENTSCENE_BEIJI, "BeiJiGuanView", make<BeiJiGuanView>},
+        {CURRENTSCENE_CAOSHI, "CaoShiGuanView", make<CaoShiGuanView>},
+        {CURRENTSCENE_MENGSHOU, "MengShouGuanView", make<MengShouGuanView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiGuanView", make<ZhenXiGuanView>},
     };
     return list;
