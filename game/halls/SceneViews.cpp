@@ -9,6 +9,10 @@
 #include "halls/beiji/BeiJiGuanView.h"
 #include "halls/caoshi/CaoShiGuanView.h"
 #include "halls/mengshou/MengShouGuanView.h"
+#include "halls/zhenxi/ZhenXiBianSeLongView.h"
+#include "halls/zhenxi/ZhenXiGuanView.h"
+#include "halls/zhenxi/ZhenXiHuHouView.h"
+#include "halls/zhenxi/ZhenXiXiongMaoView.h"
 
 namespace {
 
@@ -33,6 +37,16 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_BEIJI, "BeiJiGuanView", make<BeiJiGuanView>},
         {CURRENTSCENE_CAOSHI, "CaoShiGuanView", make<CaoShiGuanView>},
         {CURRENTSCENE_MENGSHOU, "MengShouGuanView", make<MengShouGuanView>},
+        {CURRENTSCENE_ZHENXI, "ZhenXiGuanView", make<ZhenXiGuanView>},
+    };
+    return list;
+}
+
+const std::vector<SceneViews::Entry>& SceneViews::careViews() {
+    static const std::vector<Entry> list{
+        {CURRENTSCENE_ZHENXI, "ZhenXiXiongMaoView", make<ZhenXiXiongMaoView>},
+        {CURRENTSCENE_ZHENXI, "ZhenXiBianSeLongView", make<ZhenXiBianSeLongView>},
+        {CURRENTSCENE_ZHENXI, "ZhenXiHuHouView", make<ZhenXiHuHouView>},
     };
     return list;
 }

@@ -15,6 +15,9 @@ public:
         Factory create;
     };
     static const std::vector<Entry>& all();
+    // The views a hall lays over itself that run steps and open dialogues
+    // of their own (the care views), by the hall's scene.
+    static const std::vector<Entry>& careViews();
     // The scene's new view, autoreleased; null for a scene without one or a
     // view that could not be built.
     static engine::Node* create(CURRENTSCENE scene);

@@ -30,6 +30,15 @@ const Family kFamilies[] = {
     {"particle/wancheng/particle_wancheng", ".plist", 1, 3},  // finishing sparkle
     {"ert_5/ert_sy/ert_xf", ".png", 1, 6},                     // the arctic foods
     {"particle/huanzhuang/particle_huanzhuang", ".plist", 1, 3},  // a change of clothes
+    {"ert_4/ert_xiongmao/fangda/ert_gzhi", ".png", 1, 3},        // the panda's juice, by tap
+    {"dongwu/ert_bianselong/ert_st", ".png", 1, 4},               // the chameleon by colour
+    {"dongwu/ert_bianselong/ert_tou", ".png", 1, 4},
+    {"dongwu/ert_bianselong/ert_biyan", ".png", 1, 4},
+    {"bsl/ert_houjiao", "_2.png", 1, 4},
+    {"bsl/ert_qianjiao", "_1.png", 1, 4},
+    {"bsl/ert_qianjiao", "_2.png", 1, 4},
+    {"bsl/ert_qianjiao", "_3.png", 1, 4},
+    {"bsl/ert_qianjiao", "_4.png", 1, 4},
     {"minigame/jieshuiguo/node", ".png", 1, 8},                // the falling fruit
     {"minigame/rongpingzi/pingzi", ".png", 1, 8},              // the bottles
     {"ert_3/ert_shizi/ert_tanchu/st/ert_bian", ".png", 1, 3},      // what a squashed bug leaves, by its kind

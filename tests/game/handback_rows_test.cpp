@@ -60,6 +60,8 @@ protected:
         std::map<std::string, RefPtr<Node>> views;
         for (const SceneViews::Entry& e : SceneViews::all())
             if (Node* v = e.create(); v && dynamic_cast<StepMachine*>(v)) views[e.viewClass] = v;
+        for (const SceneViews::Entry& e : SceneViews::careViews())
+            if (Node* v = e.create(); v && dynamic_cast<StepMachine*>(v)) views[e.viewClass] = v;
         return views;
     }
 };
