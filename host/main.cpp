@@ -1,14 +1,20 @@
 // The menagerie program: options, the window, the desktop host, the game.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "host/Desktop.h"
 #include "host/DesktopHost.h"
 #include "host/GameLauncher.h"
+#include "host/ParentSettings.h"
 
 namespace {
 
@@ -44,28 +50,84 @@ std::filesystem::path settingsFile() {
     return std::filesystem::path(home && *home ? home : ".") / ".config" / "menagerie" / "host.json";
 }
 
+// --version and --verbose, wherever they stand.
+bool takeFlag(std::vector<std::string>& args, const char* flag) {
+    auto it = std::find(args.begin(), args.end(), flag);
+    if (it == args.end()) return false;
+    args.erase(std::remove(args.begin(), args.end(), std::string(flag)), args.end());
+    return true;
+}
+
+void printUsage(std::FILE* to) {
+    std::fprintf(to,
+                 "Menagerie %s, a zoo-keeping game for children of 3 to 8.\n\n%s"
+                 "  --banner H            simulate a house banner H pixels high\n"
+                 "  --verbose             the engine's log on standard error\n"
+                 "  --version             print the version and end\n\n%s",
+                 MENAGERIE_VERSION, engine::LaunchOptions::usage("menagerie").c_str(), ParentSettings::usage());
+}
+
+std::string programDir() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : ".";
+    SDL_free(base);
+    return dir;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const bool verbose = takeFlag(args, "--verbose");
+    const bool version = takeFlag(args, "--version");
+    engine::setVerbose(verbose);
+    if (!verbose) desktop::quietSoundLibraries();
+
+    ParentSettings settings;
+    std::vector<std::string> warnings;
+    for (const auto& file : ParentSettings::files()) settings.readFile(file, warnings);
+
     DesktopHostOptions hostOptions;
     engine::LaunchOptions options;
     std::string reason;
-    if (!takeHostOptions(args, hostOptions, reason) || !engine::LaunchOptions::parse(args, options, reason)) {
-        std::fprintf(stderr, "menagerie: %s\n%s", reason.c_str(), engine::LaunchOptions::usage("menagerie").c_str());
-        std::fprintf(stderr, "  --banner H          simulate a house banner H pixels high\n");
+    if (!settings.takeOptions(args, reason) || !takeHostOptions(args, hostOptions, reason) ||
+        !engine::LaunchOptions::parse(args, options, reason)) {
+        std::fprintf(stderr, "menagerie: %s\n(menagerie --help lists the options)\n", reason.c_str());
         return 2;
     }
     if (options.help) {
-        std::printf("%s", engine::LaunchOptions::usage("menagerie").c_str());
-        std::printf("  --banner H          simulate a house banner H pixels high\n");
+        printUsage(stdout);
         return 0;
     }
-    engine::Application app("My Game", options);
+    if (version) {
+        std::printf("menagerie %s\n", MENAGERIE_VERSION);
+        return 0;
+    }
+    for (const auto& w : warnings) std::fprintf(stderr, "menagerie: %s\n", w.c_str());
+    if (settings.fullscreen && !settings.windowed) options.fullscreen = true;
+    if (settings.windowed) options.fullscreen = false;
+
+    if (!options.isHeadless() && !desktop::haveDisplay(reason)) {
+        std::fprintf(stderr, "menagerie: %s\n", reason.c_str());
+        return 2;
+    }
+    if (engine::Application::findAssetRoot(options.assets, programDir()).empty()) {
+        if (options.assets.empty())
+            std::fprintf(stderr,
+                         "menagerie: the game's pictures and sounds are missing (no assets next to %s, nor in "
+                         "../share/menagerie/assets); reinstall the game, or pass --assets DIR\n",
+                         programDir().c_str());
+        else std::fprintf(stderr, "menagerie: no game assets in %s\n", options.assets.c_str());
+        return 2;
+    }
+
+    engine::Application app("Menagerie", options);
     hostOptions.interactive = !options.isHeadless();
     hostOptions.links = DesktopHost::readLinkSettings(settingsFile());
+    hostOptions.allowLinks = settings.links;
+    hostOptions.kiosk = settings.kiosk;
     hostOptions.quit = [&app] { app.quit(); };
     DesktopHost host(hostOptions);
-    GameLauncher game(host);
+    GameLauncher game(host, settings.musicScale(), settings.effectsScale());
     return app.run(game);
 }

@@ -6,7 +6,9 @@
 #include "fx/EffectManager.h"
 #include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
+#include "platform/GrownUpGateView.h"
 #include "platform/PrintScreenManager.h"
+#include "platform/SDKManager.h"
 
 void PrintScreenView::onRun() {
     EffectManager::getInstance()->addPrintScreen();
@@ -44,6 +46,7 @@ void PrintScreenView::onRun() {
         if (sx > sy) b->setScaleX(sy / sx);
         else b->setScaleY(sx / sy);
     }
+    if (Node* mail = ui->getChildByName("email"); mail && !SDKManager::getInstance()->linksAllowed()) mail->setVisible(false);
 }
 
 void PrintScreenView::registerTouchListener() {
@@ -82,7 +85,8 @@ void PrintScreenView::onTouchEnded(Touch*, Event*) {
     Node* b = getClickNode();
     if (!b) return;
     const std::string& name = b->getName();
-    if (name == "email") PrintScreenManager::getInstance()->sendEmailPrintScreen();
+    // Mail leaves the game: a grown-up first.
+    if (name == "email") GrownUpGateView::ask([] { PrintScreenManager::getInstance()->sendEmailPrintScreen(); });
     else if (name == "photo") PrintScreenManager::getInstance()->savePrintScreen();
     else if (name == "close") UiLayer::getInstance()->removeHideBannerUI(this);
 }

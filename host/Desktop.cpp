@@ -1,0 +1,36 @@
+#include "host/Desktop.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace desktop {
+
+namespace {
+bool named(const char* var) {
+    const char* v = std::getenv(var);
+    return v && *v;
+}
+
+// ALSA's error handler type: (file, line, function, err, format, ...).
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
+bool haveDisplay(std::string& reason) {
+    if (named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER")) return true;
+    reason = "no display to open the game's window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+             "start it from a desktop, or use --headless to play without a window";
+    return false;
+}
+
+void quietSoundLibraries() {
+    // Loaded only to silence it; SDL loads the same library for sound.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsa);
+    // Kept loaded for the life of the process, so the handler stays in place.
+}
+
+}  // namespace desktop
