@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "GameFixture.h"
+#include "GrownUp.h"
 #include "platform/PrintScreenManager.h"
 
 using namespace gametest;
@@ -142,6 +143,7 @@ TEST_F(PhotoPanel, CameraButtonOpensThePanelThatSavesMailsAndCloses) {
     seconds(0.3);
     EXPECT_TRUE(std::filesystem::exists(picture));
     tap(centreOf(ui->getChildByName("email")));
+    ASSERT_TRUE(passGate([this](int n) { frames(n); })) << "mail waits for a grown-up";
     seconds(0.3);
     auto calls = hostCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "getSDPictures ()Ljava/lang/String;"), 1);
