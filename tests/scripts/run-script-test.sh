@@ -6,7 +6,8 @@ game=$1 name=$2 src=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 sed "s#OUT/#$out/#g" "$src/$name.txt" > "$out/script.txt"
-export XDG_PICTURES_DIR="$out/pictures"
+# Nothing of the machine's own settings or folders reaches the run.
+export XDG_PICTURES_DIR="$out/pictures" XDG_CONFIG_HOME="$out/config" XDG_CONFIG_DIRS="$out/etc"
 extra=()
 [ "$name" = banner ] && extra=(--banner 90)
 if [ "$name" = music ]; then
