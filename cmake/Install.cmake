@@ -28,24 +28,33 @@ set(_packaging_outputs ${_pkg}/menagerie.6.gz)
 
 # The icon in every hicolor size, drawn from the one game icon.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-foreach(size IN LISTS MENAGERIE_ICON_SIZES)
-  set(_png ${_pkg}/icons/hicolor/${size}x${size}/apps/${MENAGERIE_APP_ID}.png)
-  add_custom_command(OUTPUT ${_png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_pkg}/icons/hicolor/${size}x${size}/apps
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} ${MENAGERIE_ICON_SVG} -o ${_png}
-    DEPENDS ${MENAGERIE_ICON_SVG}
-    COMMENT "Drawing the ${size}px icon" VERBATIM)
-  list(APPEND _packaging_outputs ${_png})
-endforeach()
+if(EXISTS ${MENAGERIE_ICON_SVG})
+  set(MENAGERIE_HAVE_ICON ON)
+  foreach(size IN LISTS MENAGERIE_ICON_SIZES)
+    set(_png ${_pkg}/icons/hicolor/${size}x${size}/apps/${MENAGERIE_APP_ID}.png)
+    add_custom_command(OUTPUT ${_png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_pkg}/icons/hicolor/${size}x${size}/apps
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} ${MENAGERIE_ICON_SVG} -o ${_png}
+      DEPENDS ${MENAGERIE_ICON_SVG}
+      COMMENT "Drawing the ${size}px icon" VERBATIM)
+    list(APPEND _packaging_outputs ${_png})
+  endforeach()
+else()
+  set(MENAGERIE_HAVE_ICON OFF)
+  message(WARNING "The game icon ${MENAGERIE_ICON_SVG} is missing: no icons are installed")
+endif()
+file(WRITE ${_pkg}/have-icon ${MENAGERIE_HAVE_ICON})
 add_custom_target(packaging ALL DEPENDS ${_packaging_outputs})
 
 install(TARGETS menagerie RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${MENAGERIE_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/menagerie/assets)
 install(FILES ${_pkg}/${MENAGERIE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_pkg}/${MENAGERIE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${_pkg}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${MENAGERIE_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME ${MENAGERIE_APP_ID}.svg)
+if(MENAGERIE_HAVE_ICON)
+  install(DIRECTORY ${_pkg}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  install(FILES ${MENAGERIE_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME ${MENAGERIE_APP_ID}.svg)
+endif()
 install(FILES ${_pkg}/menagerie.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/menagerie RENAME copyright)
 

@@ -10,6 +10,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 app_id=$(sed -n 's/^MENAGERIE_APP_ID:STRING=//p' "$build/CMakeCache.txt")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+have_icon=$(cat "$build/packaging/have-icon")
 fail() { echo "FAIL: $*"; exit 1; }
 
 # What the install must hold: the program, its whole asset tree, and the
@@ -19,8 +20,10 @@ expected() {
   (cd "$build/assets" && find . -type f | sed 's#^\./#usr/share/menagerie/assets/#')
   echo "usr/share/applications/$app_id.desktop"
   echo "usr/share/metainfo/$app_id.metainfo.xml"
-  for s in 16 24 32 48 64 128 256 512; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
-  echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+  if [ "$have_icon" = ON ]; then
+    for s in 16 24 32 48 64 128 256 512; do echo "usr/share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
+    echo "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+  fi
   echo usr/share/man/man6/menagerie.6.gz
   echo usr/share/doc/menagerie/copyright
 }
@@ -32,7 +35,8 @@ install)
   DESTDIR="$out/root" cmake --install "$build" --prefix /usr > /dev/null
   (cd "$out/root" && find . -type f | sed 's#^\./##' | sort) > "$out/installed.txt"
   diff "$out/expected.txt" "$out/installed.txt" || fail "installed files differ from the expected list"
-  for s in 16 48 512; do
+  [ "$have_icon" = ON ] || echo "WARNING: no game icon in the sources yet; icons not checked"
+  for s in $([ "$have_icon" = ON ] && echo 16 48 512); do
     png="$out/root/usr/share/icons/hicolor/${s}x${s}/apps/$app_id.png"
     [ "$(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')" = "$s $s" ] \
       || fail "$png is not ${s}x${s}"
