@@ -33,7 +33,7 @@ void play(benchmark::State& state, int seconds, bool everyFrame) {
         return;
     }
     for (auto _ : state) {
-        engine::Application app("My Game", options);
+        engine::Application app("Demo corner", options);
         DemoApp game;
         if (app.run(game) != 0) {
             state.SkipWithError("the script failed");

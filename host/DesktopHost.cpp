@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -13,16 +14,17 @@
 
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
+#include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
 #include "platform/ExitQuestionView.h"
 #include "platform/GrownUpGateView.h"
 #include "platform/SDKManager.h"
-#include "engine/text/Translate.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 using engine::HostMethods;
+using engine::tr;
 
 namespace {
 
@@ -96,6 +98,15 @@ fs::path DesktopHost::newPicturePath(const fs::path& dir) {
     return p;
 }
 
+std::string DesktopHost::shownFolder(const fs::path& file) {
+    std::string dir = file.parent_path().string();
+    const char* home = std::getenv("HOME");
+    const std::string h = home ? home : "";
+    if (h.size() > 1 && dir.rfind(h, 0) == 0 && (dir.size() == h.size() || dir[h.size()] == '/'))
+        dir = "~" + dir.substr(h.size());
+    return dir;
+}
+
 std::map<std::string, std::string> DesktopHost::readLinkSettings(const fs::path& file) {
     std::map<std::string, std::string> out;
     std::ifstream in(file);
@@ -137,12 +148,17 @@ void DesktopHost::toast(const std::string& text) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
     scene->removeChildByName(kToastName);
-    engine::Label* label = engine::Label::create(text, 26);
-    if (!label) return;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float k = std::min(win.width / 1024, win.height / 768);
+    engine::Label* label = engine::Label::create(text, 26 * k);
+    if (!label) return;
     label->setTextColor({255, 255, 255, 255});
-    label->enableOutline({75, 46, 57, 255}, 4);
-    label->setPosition(win.width / 2, win.height * 0.12f);
+    label->enableOutline({75, 46, 57, 255}, std::max(2, static_cast<int>(4 * k)));
+    // One line along the bottom edge, under the photo panel's frame and clear
+    // of its buttons; a long folder name makes the line smaller, not taller.
+    const float wide = label->getContentSize().width;
+    if (wide > win.width * 0.94f) label->setScale(win.width * 0.94f / wide);
+    label->setPosition(win.width / 2, win.height * kToastHeight);
     label->setOpacity(0);
     scene->addChild(label, kHostZ, kToastName);
     label->runAction(engine::Sequence::create(engine::FadeTo::create(0.2f, 255), engine::DelayTime::create(2.5f),
@@ -209,15 +225,25 @@ void DesktopHost::install() {
         _lastPicture = newPicturePath(picturesDir()).string();
         return _lastPicture;
     });
+    // Only a photo that is really in its file is announced or mailed.
     v("savePrintScreen", [this] {
-        if (!_lastPicture.empty()) toast("Your photo is in " + fs::path(_lastPicture).parent_path().string());
+        if (!pictureIsThere()) return;
+        std::string words = tr("Your photo is in {folder}");
+        const std::string mark = "{folder}";
+        if (auto at = words.find(mark); at != std::string::npos) words.replace(at, mark.size(), shownFolder(_lastPicture));
+        toast(words);
     });
     // The photo panel asks a grown-up before it calls this.
     v("sendEmailPrintScreen", [this] {
-        if (_options.allowLinks && !_lastPicture.empty())
-            launch({"xdg-email", "--subject", engine::tr("A photo from Menagerie"), "--attach", _lastPicture});
+        if (_options.allowLinks && pictureIsThere())
+            launch({"xdg-email", "--subject", tr("A photo from Menagerie"), "--attach", _lastPicture});
     });
     SDKManager::getInstance()->setLinksAllowed(_options.allowLinks);
+}
+
+bool DesktopHost::pictureIsThere() const {
+    std::error_code ec;
+    return !_lastPicture.empty() && fs::is_regular_file(_lastPicture, ec);
 }
 
 void DesktopHost::start() {

@@ -50,6 +50,8 @@ public:
     static std::string picturesFromUserDirs(const std::filesystem::path& file, const std::string& home);
     // A new file there, named by date and time; never an existing one.
     static std::filesystem::path newPicturePath(const std::filesystem::path& dir);
+    // The folder of a file as a person reads it: the home folder as "~".
+    static std::string shownFolder(const std::filesystem::path& file);
     // Reads "links" from a JSON settings file; a missing or broken file gives none.
     static std::map<std::string, std::string> readLinkSettings(const std::filesystem::path& file);
 
@@ -60,6 +62,8 @@ public:
     engine::Node* bannerNode() const;
     static constexpr const char* kBannerName = "host_banner";
     static constexpr const char* kToastName = "host_toast";
+    // Where a toast's middle sits, as a share of the frame's height.
+    static constexpr float kToastHeight = 0.044f;
 
 private:
     void openLink(const std::string& key, const std::string& page);
@@ -68,6 +72,7 @@ private:
     void showHouseBanner(bool on);
     // The grown-ups' gate, then the keeper's question.
     void askToLeave();
+    bool pictureIsThere() const;
     DesktopHostOptions _options;
     std::string _lastPicture;
     std::string _lastToast;

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::Application app("Menagerie", options);
+    engine::Application app("Menagerie", options);  // the launcher names it in the player's language
     hostOptions.interactive = !options.isHeadless();
     hostOptions.links = DesktopHost::readLinkSettings(settingsFile());
     hostOptions.allowLinks = settings.links;

@@ -137,7 +137,43 @@ bool Application::open(std::string& reason) {
         FileUtils::getInstance().setAssetRoot(root);
     }
     if (!_options.dataDir.empty()) KeyValueStore::getInstance().setDirectory(_options.dataDir);
+    if (!_iconPicture.empty()) applyIcon();
     return true;
+}
+
+void Application::setWindowTitle(const std::string& title) {
+    _title = title;
+    if (_window) SDL_SetWindowTitle(_window, _title.c_str());
+}
+
+bool Application::setWindowIcon(const std::string& picture) {
+    _iconPicture = picture;
+    return !_window || applyIcon();
+}
+
+bool Application::applyIcon() {
+    Image* img = Image::createWithFile(_iconPicture);
+    if (!img) {
+        std::fprintf(stderr, "menagerie: no window icon at %s\n", _iconPicture.c_str());
+        return false;
+    }
+    // SDL copies the pixels into the window's own icon.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(img->getData(), img->getWidth(), img->getHeight(), 32,
+                                                              img->getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        std::fprintf(stderr, "menagerie: could not make the window icon: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+    _icon = img;
+    return true;
+}
+
+std::string Application::windowTitle() const {
+    if (!_window) return _title;
+    const char* t = SDL_GetWindowTitle(_window);
+    return t ? t : "";
 }
 
 void Application::close() {

@@ -9,6 +9,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/ScriptTarget.h"
 
@@ -18,6 +19,7 @@ union SDL_Event;
 namespace engine {
 
 class ApplicationDelegate;
+class Image;
 class SdlInput;
 class SdlRenderer;
 
@@ -44,6 +46,17 @@ public:
     void setFullscreen(bool on);
     bool isInBackground() const { return _background; }
 
+    // The window's title bar, task bar and switcher entry. Both apply at once
+    // to an open window, else when it opens.
+    void setWindowTitle(const std::string& title);
+    // A picture from the asset tree (PNG); false when it cannot be read
+    // (AssetLog has the failure and the window keeps what it had).
+    bool setWindowIcon(const std::string& picture);
+    // What the window was given: its title as the window system has it, and
+    // the icon's pixels (null until one was set).
+    std::string windowTitle() const;
+    const Image* windowIcon() const { return _icon.get(); }
+
     // Scripted runs.
     void advanceFrame() override;
     bool saveFrame(const std::string& pngPath, std::string& reason) override;
@@ -64,8 +77,11 @@ private:
     void enterForeground();
     // Draws the running scene and shows it.
     void drawFrame();
+    bool applyIcon();
 
     std::string _title;
+    std::string _iconPicture;
+    RefPtr<Image> _icon;
     LaunchOptions _options;
     Size _frame;
     SDL_Window* _window = nullptr;

@@ -8,10 +8,17 @@
 #include "engine/platform/NodePath.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
 
 namespace engine {
 
 namespace {
+
+// Thousandths are plenty and keep float noise (0.30000001) out of the text.
+double tidy(float v) {
+    double r = std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+    return r == 0 ? 0.0 : r;  // no "-0"
+}
 
 std::map<std::string, SceneDump::Describer>& describers() {
     static std::map<std::string, SceneDump::Describer> all = {
@@ -24,14 +31,12 @@ std::map<std::string, SceneDump::Describer>& describers() {
          [](const Node* n, nlohmann::json& j) {
              if (const auto* l = dynamic_cast<const Label*>(n)) j["text"] = l->getString();
          }},
+        {"progress",
+         [](const Node* n, nlohmann::json& j) {
+             if (const auto* b = dynamic_cast<const ProgressBar*>(n)) j["percentage"] = tidy(b->getPercentage());
+         }},
     };
     return all;
-}
-
-// Thousandths are plenty and keep float noise (0.30000001) out of the text.
-double tidy(float v) {
-    double r = std::round(static_cast<double>(v) * 1000.0) / 1000.0;
-    return r == 0 ? 0.0 : r;  // no "-0"
 }
 
 }  // namespace
@@ -56,8 +61,11 @@ nlohmann::json SceneDump::describe(const Node* node) {
                    {"y", tidy(b.origin.y)},
                    {"width", tidy(b.size.width)},
                    {"height", tidy(b.size.height)}};
+    j["scale"] = {{"x", tidy(node->getScaleX())}, {"y", tidy(node->getScaleY())}};
     j["visible"] = node->isVisible();
+    j["shown"] = NodePath::isShown(node);
     j["opacity"] = node->getOpacity();
+    j["displayedOpacity"] = node->getDisplayedOpacity();
     for (const auto& [key, fn] : describers())
         if (fn) fn(node, j);
     nlohmann::json kids = nlohmann::json::array();

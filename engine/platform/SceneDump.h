@@ -1,9 +1,11 @@
 #pragma once
 // The scene tree as JSON, for scripts and for programs that play the game by
 // looking at it. Each node gives its class, name, tag, z-order, world
-// position (of its anchor point), world bounding box, visibility, opacity and
+// position (of its anchor point), world bounding box, scale, visibility (its
+// own, and with all its ancestors), opacity (its own, and as drawn) and
 // children in draw order. Node kinds with more to say (a sprite's picture, a
-// label's text) add it through describers, so Node itself needs no hook.
+// label's text, a bar's percentage) add it through describers, so Node itself
+// needs no hook.
 #include <functional>
 #include <string>
 

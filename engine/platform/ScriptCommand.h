@@ -9,9 +9,9 @@ namespace engine {
 struct ScriptCommand {
     enum class Kind {
         Wait,       // wait S
-        Down,       // down X Y
-        Move,       // move X Y
-        Up,         // up X Y
+        Down,       // down X Y [FINGER]
+        Move,       // move X Y [FINGER]
+        Up,         // up X Y [FINGER]
         Tap,        // tap X Y
         TapNode,    // tap-node PATH
         DragNode,   // drag-node PATH X Y S
@@ -28,6 +28,7 @@ struct ScriptCommand {
     Vec2 point;          // touches and the drag's end
     double seconds = 0;  // wait and drag
     std::string path;    // node path, or the file to write ("-" = standard output)
+    int finger = 0;      // down, move and up; every other touch is finger 0
 };
 
 }  // namespace engine

@@ -20,9 +20,9 @@ struct Syntax {
 const std::map<std::string, Syntax>& syntaxes() {
     static const std::map<std::string, Syntax> all = {
         {"wait", {Kind::Wait, "wait SECONDS"}},
-        {"down", {Kind::Down, "down X Y"}},
-        {"move", {Kind::Move, "move X Y"}},
-        {"up", {Kind::Up, "up X Y"}},
+        {"down", {Kind::Down, "down X Y [FINGER]"}},
+        {"move", {Kind::Move, "move X Y [FINGER]"}},
+        {"up", {Kind::Up, "up X Y [FINGER]"}},
         {"tap", {Kind::Tap, "tap X Y"}},
         {"tap-node", {Kind::TapNode, "tap-node PATH"}},
         {"drag-node", {Kind::DragNode, "drag-node PATH X Y SECONDS"}},
@@ -106,6 +106,16 @@ bool ScriptParser::parseLine(const std::string& text, int line, std::optional<Sc
         case Kind::Down:
         case Kind::Move:
         case Kind::Up:
+            if (w.size() < 3 || w.size() > 4 || !readPoint(1)) return usage();
+            if (w.size() == 4) {
+                const std::string& f = w[3];
+                auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), c.finger);
+                if (ec != std::errc() || ptr != f.data() + f.size() || c.finger < 0 || c.finger >= kFingers) {
+                    reason = "the finger is a whole number from 0 to " + std::to_string(kFingers - 1) + ": " + f;
+                    return false;
+                }
+            }
+            break;
         case Kind::Tap:
             if (w.size() != 3 || !readPoint(1)) return usage();
             break;

@@ -22,6 +22,8 @@ public:
                           std::string& reason);
     // A whole script; stops at the first bad line.
     static bool parse(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error);
+    // Fingers a script can use: 0 to kFingers - 1.
+    static constexpr int kFingers = 10;
     // Seconds to whole frames at 60 a second, rounded to the nearest.
     static long framesFor(double seconds);
 };

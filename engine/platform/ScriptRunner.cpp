@@ -42,33 +42,36 @@ bool ScriptRunner::frames(long n, std::string& reason) {
     return true;
 }
 
-bool ScriptRunner::touch(Kind kind, const Vec2& p, std::string& reason) {
-    // The script's finger, not the dispatcher's touch: the game may cancel a
-    // touch (a scene change does) and the finger is still on the glass.
+bool ScriptRunner::touch(Kind kind, const Vec2& p, int finger, std::string& reason) {
+    // The script's fingers, not the dispatcher's touches: the game may cancel
+    // a touch (a scene change does) and the finger is still on the glass.
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    const auto bit = static_cast<std::size_t>(finger);
+    const std::string which = "finger " + std::to_string(finger);
+    const std::string suffix = finger == kTouchId ? "" : " " + std::to_string(finger);
     if (kind == Kind::Down || kind == Kind::Tap) {
-        if (_fingerDown) {
-            reason = "the finger is already down; lift it with up first";
+        if (_fingersDown.test(bit)) {
+            reason = which + " is already down; lift it with up" + suffix + " first";
             return false;
         }
-        events->touchBegan(kTouchId, p);
-        _fingerDown = true;
+        events->touchBegan(finger, p);
+        _fingersDown.set(bit);
         if (kind == Kind::Tap) {
             if (!frames(1, reason)) return false;
-            events->touchEnded(kTouchId, p);
-            _fingerDown = false;
+            events->touchEnded(finger, p);
+            _fingersDown.reset(bit);
         }
         return true;
     }
-    if (!_fingerDown) {
-        reason = "the finger is not down; press it with down first";
+    if (!_fingersDown.test(bit)) {
+        reason = which + " is not down; press it with down" + suffix + " first";
         return false;
     }
     if (kind == Kind::Move) {
-        events->touchMoved(kTouchId, p);
+        events->touchMoved(finger, p);
     } else {
-        events->touchEnded(kTouchId, p);
-        _fingerDown = false;
+        events->touchEnded(finger, p);
+        _fingersDown.reset(bit);
     }
     return true;
 }
@@ -80,7 +83,7 @@ bool ScriptRunner::tapNode(const std::string& path, std::string& reason) {
         return false;
     }
     Rect box = NodePath::worldBoundingBox(node);
-    return touch(Kind::Tap, {box.getMidX(), box.getMidY()}, reason);
+    return touch(Kind::Tap, {box.getMidX(), box.getMidY()}, kTouchId, reason);
 }
 
 bool ScriptRunner::dragNode(const ScriptCommand& c, std::string& reason) {
@@ -91,15 +94,15 @@ bool ScriptRunner::dragNode(const ScriptCommand& c, std::string& reason) {
     }
     Rect box = NodePath::worldBoundingBox(node);
     Vec2 from(box.getMidX(), box.getMidY());
-    if (!touch(Kind::Down, from, reason)) return false;
+    if (!touch(Kind::Down, from, kTouchId, reason)) return false;
     // One small step a frame, so the game sees a finger sliding, not jumping.
     long steps = std::max(1L, ScriptParser::framesFor(c.seconds));
     for (long i = 1; i <= steps; ++i) {
         if (!frames(1, reason)) return false;
         float t = static_cast<float>(i) / static_cast<float>(steps);
-        touch(Kind::Move, from + (c.point - from) * t, reason);
+        touch(Kind::Move, from + (c.point - from) * t, kTouchId, reason);
     }
-    return touch(Kind::Up, c.point, reason);
+    return touch(Kind::Up, c.point, kTouchId, reason);
 }
 
 bool ScriptRunner::writeText(const std::string& path, const std::string& text, std::string& reason) {
@@ -126,7 +129,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& reason) {
         case Kind::Move:
         case Kind::Up:
         case Kind::Tap:
-            if (!touch(c.kind, c.point, reason)) {
+            if (!touch(c.kind, c.point, c.finger, reason)) {
                 reason += " (at " + describePoint(c.point) + ")";
                 return false;
             }

@@ -5,7 +5,7 @@
 #include "fx/ReaderManager.h"
 
 void DuiBaiView::onRun() {
-    if (Node* bg = ReaderManager::getActionNodeFromStudio("kaichang_bj.csb", ALIGNTYPE(2), SCALETYPE(2), true)) {
+    if (Node* bg = ReaderManager::getActionNodeFromStudio("kaichang_bj.csb", ALIGN_CENTER, SCALE_FILL, true)) {
         setUIBgNode(bg);
         addChild(bg);
     }

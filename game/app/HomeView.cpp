@@ -20,11 +20,11 @@ Node* part(Node* ui, const char* name) { return ui ? ui->getChildByName(name) : 
 }  // namespace
 
 void HomeView::onRun() {
-    if (Node* bg = ReaderManager::getActionNodeFromStudio("kaichang_bj.csb", ALIGNTYPE(2), SCALETYPE(2), true)) {
+    if (Node* bg = ReaderManager::getActionNodeFromStudio("kaichang_bj.csb", ALIGN_CENTER, SCALE_FILL, true)) {
         setUIBgNode(bg);
         addChild(bg);
     }
-    if (Node* ui = ReaderManager::getNodeFromStudio("kaichang.csb", ALIGNTYPE(2), SCALETYPE(3))) {
+    if (Node* ui = ReaderManager::getNodeFromStudio("kaichang.csb", ALIGN_CENTER, SCALE_FIT)) {
         setUINode(ui);
         addChild(ui);
     }

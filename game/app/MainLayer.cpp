@@ -36,6 +36,8 @@ void MainLayer::onExit() {
 void MainLayer::onBackKey() {
     // The first press of a run asks for the host's "common" screen, every
     // later one for its exit prompt.
+    // Whatever comes up next covers the game: a drag in progress ends first.
+    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     DataManager* data = DataManager::getInstance();
     if (!data->getIsCommon()) {
         data->setIsCommon(true);

@@ -1,62 +1,38 @@
 #include "app/ScreenManager.h"
 
-#include <algorithm>
-#include <map>
-
 #include "app/ButtonLayer.h"
-#include "app/DuiBaiView.h"
 #include "app/EffectLayer.h"
-#include "app/HomeView.h"
 #include "app/LoadingView.h"
-#include "app/LogoView.h"
 #include "app/MainLayer.h"
 #include "app/UiLayer.h"
 #include "fx/SoundManager.h"
-#include "halls/beiji/BeiJiGuanView.h"
+#include "halls/SceneViews.h"
 #include "platform/SDKManager.h"
 #include "state/DataManager.h"
-#include "state/MapView.h"
 #include "tools/SelectOperateManager.h"
 #include "views/HeadManager.h"
+#include "views/ScreenScale.h"
 
-namespace {
-std::map<int, ScreenManager::ViewFactory>& factories() {
-    static std::map<int, ScreenManager::ViewFactory> f{
-        {CURRENTSCENE_LOGO, [] { return static_cast<Node*>(LogoView::create()); }},
-        {CURRENTSCENE_HOME, [] { return static_cast<Node*>(HomeView::create()); }},
-        {CURRENTSCENE_MAP, [] { return static_cast<Node*>(MapView::create()); }},
-        {CURRENTSCENE_DUIBAI, [] { return static_cast<Node*>(DuiBaiView::create()); }},
-        {CURRENTSCENE_BEIJI, [] { return static_cast<Node*>(BeiJiGuanView::create()); }},
-    };
-    return f;
-}
-Size win() { return Director::getInstance()->getWinSize(); }
-}  // namespace
 
 ScreenManager* ScreenManager::getInstance() {
     static ScreenManager* s = new ScreenManager();
     return s;
 }
 
-void ScreenManager::registerView(CURRENTSCENE scene, ViewFactory factory) { factories()[scene] = factory; }
-
-float ScreenManager::getScreenBigScale() { return std::max(win().width / 1024, win().height / 768); }
-float ScreenManager::getScreenSmallScale() { return std::min(win().width / 1024, win().height / 768); }
-float ScreenManager::getScreenFullScaleX() { return win().width / 1024; }
-float ScreenManager::getScreenFullScaleY() { return win().height / 768; }
-float ScreenManager::getScreenBigScale680_1024() { return std::max(win().width / 680, win().height / 1024); }
-float ScreenManager::getScreenSmallScale680_1024() { return std::min(win().width / 680, win().height / 1024); }
-float ScreenManager::getScreenFullScaleX680_1024() { return win().width / 680; }
-float ScreenManager::getScreenFullScaleY680_1024() { return win().height / 1024; }
-
-bool ScreenManager::getScreenNodeVisible(Node* node) {
-    if (!node) return true;
-    for (Node* p = node->getParent(); p; p = p->getParent())
-        if (!p->isVisible()) return false;
-    return true;
-}
+float ScreenManager::getScreenBigScale() { return screen::bigScale(); }
+float ScreenManager::getScreenSmallScale() { return screen::smallScale(); }
+float ScreenManager::getScreenFullScaleX() { return screen::fullScaleX(); }
+float ScreenManager::getScreenFullScaleY() { return screen::fullScaleY(); }
+float ScreenManager::getScreenBigScale680_1024() { return screen::bigScale680_1024(); }
+float ScreenManager::getScreenSmallScale680_1024() { return screen::smallScale680_1024(); }
+float ScreenManager::getScreenFullScaleX680_1024() { return screen::fullScaleX680_1024(); }
+float ScreenManager::getScreenFullScaleY680_1024() { return screen::fullScaleY680_1024(); }
+bool ScreenManager::getScreenNodeVisible(Node* node) { return screen::ancestorsVisible(node); }
 
 void ScreenManager::changeScene(CURRENTSCENE scene, bool withCover) {
+    // A finger still down (a drag, a half-pressed button) ends here, cleanly,
+    // while the old view and its pictures still exist.
+    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     SelectOperateManager::getInstance()->removeSelectOperate();
     _current = scene;
     ButtonLayer::getInstance()->setNextVisible(false);
@@ -112,8 +88,6 @@ void ScreenManager::loadingCallBack() {
             sdk->showCBInterstial();
             break;
     }
-    auto it = factories().find(_current);
-    if (it == factories().end()) return;
     // A view whose initialisation fails yields null and leaves the layer empty.
-    MainLayer::getInstance()->addUINode(it->second());
+    MainLayer::getInstance()->addUINode(SceneViews::create(_current));
 }

@@ -31,7 +31,7 @@ void MoreGamesView::showLabel() {
 }
 
 void MoreGamesView::onRun() {
-    Node* ui = ReaderManager::getNodeFromStudio680_1024("moregames/moregames.csb", ALIGNTYPE(7), SCALETYPE(3));
+    Node* ui = ReaderManager::getNodeFromStudio680_1024("moregames/moregames.csb", ALIGN_BOTTOM_RIGHT, SCALE_FIT);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);
@@ -64,7 +64,7 @@ void MoreGamesView::onTouchEnded(Touch*, Event*) {
 }
 
 void MoreGamesBtnView::onRun() {
-    Node* ui = ReaderManager::getNodeFromStudio680_1024("moregames/moregames_btn.csb", ALIGNTYPE(1), SCALETYPE(3));
+    Node* ui = ReaderManager::getNodeFromStudio680_1024("moregames/moregames_btn.csb", ALIGN_NONE, SCALE_FIT);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);
@@ -73,7 +73,7 @@ void MoreGamesBtnView::onRun() {
 }
 
 void RateUsView::onRun() {
-    Node* ui = ReaderManager::getActionNodeFromStudio680_1024("rateus/rateus.csb", ALIGNTYPE(3), SCALETYPE(3), true);
+    Node* ui = ReaderManager::getActionNodeFromStudio680_1024("rateus/rateus.csb", ALIGN_BOTTOM_LEFT, SCALE_FIT, true);
     if (!ui) return;
     ui->setScale(ui->getScaleX() * 0.8f, ui->getScaleY() * 0.8f);
     setUINode(ui);
@@ -92,8 +92,8 @@ void RateUsView::onTouchEnded(Touch*, Event*) {
 }
 
 void YinSiZhengCeHengPingView::onRun() {
-    Node* ui = ReaderManager::getNodeFromStudio680_1024("yinsizhengce/yinsizhengce_hengping.csb", ALIGNTYPE(7),
-                                                        SCALETYPE(3));
+    Node* ui = ReaderManager::getNodeFromStudio680_1024("yinsizhengce/yinsizhengce_hengping.csb", ALIGN_BOTTOM_RIGHT,
+                                                        SCALE_FIT);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);

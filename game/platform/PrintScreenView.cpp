@@ -1,5 +1,9 @@
 #include "platform/PrintScreenView.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/EffectLayer.h"
 #include "app/ScreenManager.h"
 #include "app/UiLayer.h"
@@ -9,6 +13,45 @@
 #include "platform/GrownUpGateView.h"
 #include "platform/PrintScreenManager.h"
 #include "platform/SDKManager.h"
+#include "engine/text/Translate.h"
+#include "engine/ui/Label.h"
+
+namespace {
+
+constexpr const char* kSignPicture = "printscreen/shibai.png";
+constexpr const char* kSadSound = "printscreen/shibai.mp3";
+constexpr const char* kPlatePicture = "printscreen/printscreen_alpha_bg.png";
+constexpr float kSignShows = 4.0f;  // seconds, then it fades
+// The not-kept sign's placement, in pixels of a 1024x768 window, where the
+// photo's place ("core") is 553 high; other windows scale with the photo.
+constexpr float kCoreHeight = 553;
+constexpr float kSignAbove = 60;   // the sign's middle above the photo's
+constexpr float kWordsBelow = 70;  // the words' top below the photo's middle
+constexpr float kWordsSize = 26;
+constexpr float kWordsOutline = 4;
+constexpr float kWordsWide = 0.86f;  // of the photo's width
+constexpr float kPlateMargin = 14, kPlateMarginY = 8;
+
+// The folder of a file, with the home folder written as "~".
+std::string folderOf(const std::string& file) {
+    std::string dir = std::filesystem::path(file).parent_path().string();
+    const char* home = std::getenv("HOME");
+    const std::string h = home ? home : "";
+    if (h.size() > 1 && dir.rfind(h, 0) == 0 && (dir.size() == h.size() || dir[h.size()] == '/'))
+        dir = "~" + dir.substr(h.size());
+    return dir;
+}
+
+std::string notKeptWords(PrintScreenManager::Outcome outcome, const std::string& file) {
+    if (outcome == PrintScreenManager::Outcome::NoPlace) return tr("There is no place to keep photos on this device.");
+    std::string words = tr("The photo could not be saved in {folder}. Check that this folder can be written to, "
+                           "then press the button again.");
+    const std::string mark = "{folder}";
+    if (auto at = words.find(mark); at != std::string::npos) words.replace(at, mark.size(), folderOf(file));
+    return words;
+}
+
+}  // namespace
 
 void PrintScreenView::onRun() {
     EffectManager::getInstance()->addPrintScreen();
@@ -21,7 +64,7 @@ void PrintScreenView::onRun() {
         dim->setScale(ScreenManager::getInstance()->getScreenBigScale680_1024());
         addChild(dim);
     }
-    Node* ui = ReaderManager::getNodeFromStudio680_1024("printscreen/printscreen.csb", ALIGNTYPE(2), SCALETYPE(4));
+    Node* ui = ReaderManager::getNodeFromStudio680_1024("printscreen/printscreen.csb", ALIGN_CENTER, SCALE_STRETCH);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);
@@ -86,7 +129,59 @@ void PrintScreenView::onTouchEnded(Touch*, Event*) {
     if (!b) return;
     const std::string& name = b->getName();
     // Mail leaves the game: a grown-up first.
-    if (name == "email") GrownUpGateView::ask([] { PrintScreenManager::getInstance()->sendEmailPrintScreen(); });
-    else if (name == "photo") PrintScreenManager::getInstance()->savePrintScreen();
-    else if (name == "close") UiLayer::getInstance()->removeHideBannerUI(this);
+    if (name == "email") {
+        RefPtr<PrintScreenView> self(this);
+        GrownUpGateView::ask([self] { self->showOutcome(PrintScreenManager::getInstance()->sendEmailPrintScreen()); });
+    } else if (name == "photo") {
+        showOutcome(PrintScreenManager::getInstance()->savePrintScreen());
+    } else if (name == "close") {
+        UiLayer::getInstance()->removeHideBannerUI(this);
+    }
+}
+
+void PrintScreenView::showOutcome(PrintScreenManager::Outcome outcome) {
+    removeChildByName(kNotKeptName);
+    if (outcome == PrintScreenManager::Outcome::Handed) return;
+    SoundManager::getInstance()->playEffect(kSadSound);
+    Node* ui = getUINode();
+    Node* core = ui ? ui->getChildByName("core") : nullptr;
+    if (!core) return;
+    // Over the middle of the picture, clear of the buttons below it.
+    const Size& coreSize = core->getContentSize();
+    const Rect box = core->getNodeToWorldTransform().apply(Rect(0, 0, coreSize.width, coreSize.height));
+    const Vec2 middle = convertToNodeSpace({box.getMidX(), box.getMidY()});
+    const float k = std::min(box.size.width, box.size.height) / kCoreHeight;
+
+    Node* holder = Node::create();
+    holder->setCascadeOpacityEnabled(true);
+    holder->setPosition(middle);
+    addChild(holder, 10, kNotKeptName);
+    if (Sprite* sign = Sprite::create(kSignPicture)) {
+        sign->setName("sign");
+        sign->setPosition(0, kSignAbove * k);
+        sign->setScale(k);
+        holder->addChild(sign);
+    }
+    if (Label* words = Label::create(notKeptWords(outcome, PrintScreenManager::getInstance()->getLastPath()), kWordsSize * k)) {
+        words->setName("words");
+        words->setTextColor({255, 255, 255, 255});
+        words->enableOutline({75, 46, 57, 255}, std::max(2, static_cast<int>(kWordsOutline * k)));
+        words->setDimensions(box.size.width * kWordsWide, 0);
+        words->setHorizontalAlignment(TextHAlignment::CENTER);
+        words->setAnchorPoint({0.5f, 1.0f});
+        words->setPosition(0, -kWordsBelow * k);
+        // A soft plum plate keeps the words readable over any photo.
+        if (Sprite* plate = Sprite::create(kPlatePicture)) {
+            const Size text = words->getContentSize(), pic = plate->getContentSize();
+            plate->setName("plate");
+            plate->setScale((text.width + 2 * kPlateMargin * k) / pic.width,
+                            (text.height + 2 * kPlateMarginY * k) / pic.height);
+            plate->setPosition(0, -kWordsBelow * k - text.height / 2);
+            holder->addChild(plate);
+        }
+        holder->addChild(words);
+    }
+    holder->setScale(0.6f);
+    holder->runAction(EaseBackOut::create(ScaleTo::create(0.25f, 1.0f)));
+    holder->runAction(Sequence::create(DelayTime::create(kSignShows), FadeTo::create(0.4f, 0), RemoveSelf::create()));
 }

@@ -1,14 +1,13 @@
 #include "tools/DropView.h"
 
-#include "app/ButtonLayer.h"
-#include "app/EffectLayer.h"
-#include "app/ScreenManager.h"
 #include "fx/SoundManager.h"
+#include "views/ScreenScale.h"
+#include "views/Stage.h"
 
 void DropView::removeStreak() {
     if (!_streak) return;
     _streak->removeFromParent();
-    _streak = nullptr;
+    _streak = RefPtr<MotionStreak>();
 }
 
 Node* DropView::addReaderDropView(Node* source) {
@@ -44,7 +43,7 @@ void DropView::onDropBegin(Touch* touch, const Lift& lift) {
     const float rotation = lift.rotation, scale = lift.scale;
     Node* drop = getDropNode();
     if (!touch || !drop) return;
-    ButtonLayer::getInstance()->onDropStartAction();
+    stage::hudAway();
     SoundManager::getInstance()->playEffect("drop_music.mp3");
 
     Sprite* ghost = nullptr;
@@ -64,11 +63,11 @@ void DropView::onDropBegin(Touch* touch, const Lift& lift) {
             ghost->addChild(c);
         }
     }
-    EffectLayer* layer = EffectLayer::getInstance();
+    Node* layer = stage::effectLayer();
     layer->addChild(ghost, 100, "drop_view");
     ghost->setAnchorPoint(Vec2(0.8f, 0.2f));
     ghost->setPosition(layer->convertToNodeSpace(touch->getLocation()));
-    const float small = ScreenManager::getInstance()->getScreenSmallScale();
+    const float small = screen::smallScale();
     const float sx = ghost->getScaleX() * small, sy = ghost->getScaleY() * small;
     ghost->setScale(sx * 0.8f, sy * 0.8f);
     ghost->setRotation(rotation + 30);
@@ -85,7 +84,7 @@ void DropView::onDropBegin(Touch* touch, const Lift& lift) {
         _streak = MotionStreak::create(1.0f, 1.0f, 10 * small, Color3B::WHITE, "streak.png");
         if (_streak) {
             _streak->setPosition(ghost->getPosition());
-            layer->addChild(_streak);
+            layer->addChild(_streak.get());
         }
     }
 }
@@ -98,25 +97,44 @@ void DropView::onDropMove(Touch* touch) {
 }
 
 void DropView::onDropEnd(Touch*) {
-    ButtonLayer::getInstance()->onDropEndAction();
+    stage::hudBack();
     Sprite* ghost = getDropingView();
     Node* drop = getDropNode();
     removeStreak();
     if (!ghost) return;
+    auto landed = [this, ghost] {
+        ghost->removeFromParent();
+        if (getDropingView() == ghost) setDropingView(nullptr);
+        if (Node* d = getDropNode()) {
+            d->setVisible(true);
+            if (Node* shadow = getYingZi(d)) shadow->setVisible(true);
+        }
+        setDropNode(nullptr);
+    };
+    // A scene switch has already cleared the effect layer: nothing to fly.
+    if (!ghost->getParent()) {
+        landed();
+        return;
+    }
     Vec2 home = ghost->getPosition();
-    if (drop && ghost->getParent()) {
+    if (drop) {
         Vec2 world = drop->getParent() ? drop->getParent()->convertToWorldSpace(drop->getPosition()) : drop->getPosition();
         home = ghost->getParent()->convertToNodeSpace(world);
     }
-    ghost->runAction(Sequence::create(MoveTo::create(0.3f, home), CallFunc::create([this, ghost] {
-                                          ghost->removeFromParent();
-                                          if (getDropingView() == ghost) setDropingView(nullptr);
-                                          if (Node* d = getDropNode()) {
-                                              d->setVisible(true);
-                                              if (Node* shadow = getYingZi(d)) shadow->setVisible(true);
-                                          }
-                                          setDropNode(nullptr);
-                                      })));
+    ghost->runAction(Sequence::create(MoveTo::create(0.3f, home), CallFunc::create(landed)));
+}
+
+Vec2 DropView::getWorkingPoint(Touch* touch, const Vec2& share) {
+    Sprite* ghost = getDropingView();
+    if (!touch) return {};
+    if (!ghost) return touch->getLocation();
+    const Size s = ghost->getContentSize();
+    return touch->getLocation() + Vec2(-share.x * s.width * ghost->getScaleX(), share.y * s.height * ghost->getScaleY());
+}
+
+bool DropView::isDropping() {
+    Sprite* ghost = getDropingView();
+    return ghost && ghost->getParent();
 }
 
 void DropView::onExit() {
@@ -125,7 +143,7 @@ void DropView::onExit() {
     if (_dropingView) {
         _dropingView->stopAllActions();
         _dropingView->removeFromParent();
-        _dropingView = nullptr;
+        _dropingView = RefPtr<Sprite>();
     }
     removeStreak();
     BaseView::onExit();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/ScreenManager.h"
 #include "fx/SoundManager.h"
+#include "views/ScreenScale.h"
 
 Node* ToolView::toolRoot() { return getUINode() ? getUINode()->getChildByName("tool") : nullptr; }
 
@@ -98,7 +98,7 @@ void ToolView::addComeAction(TOOL_COME_ROTAION direction) {
     setVisible(true);
     stopAllActions();
     if (direction != TOOL_COME_ROTAION_UP) return;
-    setPositionY(-400 * ScreenManager::getInstance()->getScreenFullScaleY());
+    setPositionY(-400 * screen::fullScaleY());
     runAction(Sequence::create(EaseBackOut::create(MoveTo::create(0.5f, Vec2(0, 0))),
                                CallFunc::create([this] { setIsClose(false); })));
 }
@@ -109,7 +109,7 @@ void ToolView::addExitAction(TOOL_COME_ROTAION direction) {
     if (direction != TOOL_COME_ROTAION_DOWN) return;
     setPosition(0, 0);
     runAction(Sequence::create(
-        EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, -400 * ScreenManager::getInstance()->getScreenFullScaleY()))),
+        EaseBackIn::create(MoveTo::create(0.5f, Vec2(0, -400 * screen::fullScaleY()))),
         Hide::create()));
 }
 

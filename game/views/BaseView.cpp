@@ -1,7 +1,7 @@
 #include "views/BaseView.h"
 
-#include "app/ScreenManager.h"
 #include "engine/render/Sprite.h"
+#include "views/ScreenScale.h"
 
 bool BaseView::init() {
     onRun();
@@ -36,7 +36,7 @@ void BaseView::registerTouchListener() {
 }
 
 bool BaseView::isHittable(Node* node) {
-    return node && node->isVisible() && node->getOpacity() != 0 && ScreenManager::getScreenNodeVisible(node);
+    return node && node->isVisible() && node->getOpacity() != 0 && screen::ancestorsVisible(node);
 }
 
 bool BaseView::getIsClickNode(Node* node, const Vec2& location) {
@@ -48,7 +48,7 @@ bool BaseView::getIsClickNode(Node* node, const Vec2& location) {
 bool BaseView::getIsClickNodeRect(Node* node, const Vec2& location, float side) {
     if (!isHittable(node)) return false;
     Vec2 p = node->getParent() ? node->getParent()->convertToNodeSpace(location) : location;
-    float s = side * ScreenManager::getInstance()->getScreenSmallScale();
+    float s = side * screen::smallScale();
     Rect square(p.x - s / 2, p.y - s / 2, s, s);
     return node->getBoundingBox().intersectsRect(square);
 }
@@ -58,6 +58,10 @@ Node* BaseView::getYingZi(Node* node) {
     for (Node* c : node->getParent()->getChildren())
         if (c->getName() == "yingzi" && c->getTag() == node->getTag()) return c;
     return nullptr;
+}
+
+Action* BaseView::after(float seconds, std::function<void()> call) {
+    return runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(call))));
 }
 
 void BaseView::addGrayLayer() {

@@ -39,6 +39,9 @@ public:
     bool getIsClickNodeRect(Node* node, const Vec2& location, float side);
     Node* getYingZi(Node* node);
 
+    // Calls back after some seconds of game time, unless the view is gone.
+    Action* after(float seconds, std::function<void()> call);
+
     void addGrayLayer();
     void addSUINode(Node* panel, ADD_UI_TYPE type);
     void removeSUINode(Node* panel, ADD_UI_TYPE type, const std::function<void()>& callback);

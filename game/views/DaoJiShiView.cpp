@@ -2,7 +2,6 @@
 
 #include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
-#include "views/HandBack.h"
 #include "views/StepMachine.h"
 
 namespace {
@@ -11,7 +10,7 @@ constexpr int kGoTag = 4;
 
 void DaoJiShiView::onRun() {
     addGrayLayer();
-    Node* ui = ReaderManager::getNodeFromStudio("daojishi.csb", ALIGNTYPE(2), SCALETYPE(3));
+    Node* ui = ReaderManager::getNodeFromStudio("daojishi.csb", ALIGN_CENTER, SCALE_FIT);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);
@@ -40,8 +39,7 @@ void DaoJiShiView::addDaoJiShi() {
     _counter = r - 1;
     if (r <= 1) {
         RefPtr<Node> keep(this);
-        if (auto step = handback::afterCountdown(getParent() ? getParent()->getClassName() : ""))
-            if (auto* machine = dynamic_cast<StepMachine*>(getParent())) machine->changeStep(*step);
+        if (auto* machine = dynamic_cast<StepMachine*>(getParent())) machine->handBack(Closer::Countdown);
         removeFromParent();
         return;
     }

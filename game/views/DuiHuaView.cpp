@@ -2,11 +2,10 @@
 
 #include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
-#include "views/HandBack.h"
 #include "views/StepMachine.h"
 
 void DuiHuaView::loadLayout(const char* file) {
-    Node* ui = ReaderManager::getActionNodeFromStudio(file, ALIGNTYPE(2), SCALETYPE(3), true);
+    Node* ui = ReaderManager::getActionNodeFromStudio(file, ALIGN_CENTER, SCALE_FIT, true);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);
@@ -91,16 +90,13 @@ bool DuiHuaView::onTouchBegan(Touch* touch, Event*) {
 
 void DuiHuaView::onBubbleGone(int n) { removeRen(n); }
 
-void DuiHuaView::handStepToParent(std::optional<int> step) {
-    auto* machine = dynamic_cast<StepMachine*>(getParent());
-    if (step && machine) machine->changeStep(*step);
+void DuiHuaView::handBackToParent(Closer closer, int line) {
+    if (auto* machine = dynamic_cast<StepMachine*>(getParent())) machine->handBack(closer, line);
 }
 
 void DuiHuaView::onKeeperGone(int n) {
     RefPtr<Node> keep(this);  // the parent's new step may remove us first
-    auto target = handback::afterKeeper(getClassName(), n);
-    Node* parent = getParent();
-    if (target && parent && std::string(parent->getClassName()) == target->parent) handStepToParent(target->step);
+    handBackToParent(Closer::Keeper, n);
     removeFromParent();
 }
 
@@ -125,7 +121,7 @@ void SuccessDuiHuaView::onRun() {
 
 void SuccessDuiHuaView::onBubbleGone(int n) {
     RefPtr<Node> keep(this);
-    if (n == 1 && getParent()) handStepToParent(handback::afterSuccess(getParent()->getClassName()));
+    if (n == 1) handBackToParent(Closer::Success, 1);
     removeFromParent();
 }
 
@@ -138,6 +134,6 @@ void FailDuiHuaView::onRun() {
 
 void FailDuiHuaView::onBubbleGone(int n) {
     RefPtr<Node> keep(this);
-    if (n == 1 && getParent()) handStepToParent(handback::afterFail(getParent()->getClassName()));
+    if (n == 1) handBackToParent(Closer::Fail, 1);
     removeFromParent();
 }

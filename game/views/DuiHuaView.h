@@ -2,6 +2,7 @@
 // A modal dialogue: the keeper slides in, a speech bubble pops up and waits
 // for a tap, then the next step is handed back to the parent view.
 #include "views/BaseView.h"
+#include "views/HandBack.h"
 
 class DuiHuaView : public BaseView {
 public:
@@ -28,7 +29,8 @@ protected:
     // The parent's step after the keeper has left.
     virtual void onKeeperGone(int n);
     Node* bubble(int n);
-    void handStepToParent(std::optional<int> step);
+    // The parent view, when it runs steps, enters the step of its row.
+    void handBackToParent(Closer closer, int line);
 
 private:
     int _current = 1;

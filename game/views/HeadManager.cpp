@@ -1,8 +1,8 @@
 #include "views/HeadManager.h"
 
-#include "app/EffectLayer.h"
-#include "app/ScreenManager.h"
 #include "engine/render/Sprite.h"
+#include "views/ScreenScale.h"
+#include "views/Stage.h"
 
 HeadManager* HeadManager::getInstance() {
     static HeadManager* h = new HeadManager();
@@ -21,9 +21,9 @@ void HeadManager::addClickHead(Node* node, HEADPOSITION where) {
     if (!node) return;
     Sprite* hand = Sprite::create("head_click1.png");
     if (!hand) return;
-    EffectLayer* layer = EffectLayer::getInstance();
+    Node* layer = stage::effectLayer();
     hand->setName(kClickHead);
-    hand->setScale(ScreenManager::getInstance()->getScreenSmallScale());
+    hand->setScale(screen::smallScale());
     hand->setAnchorPoint(Vec2(0.25f, 0.7f));
     Vec2 at = node->getPosition();
     if (where == HEADPOSITION_CENTER) {
@@ -39,14 +39,14 @@ void HeadManager::addClickHead(Node* node, HEADPOSITION where) {
 }
 
 void HeadManager::removeClickHead() {
-    EffectLayer::getInstance()->removeChildByName(kClickHead);
+    stage::effectLayer()->removeChildByName(kClickHead);
 }
 
 void HeadManager::addGuideHead(Node* node, HEADPOSITION where) {
     if (!node) return;
     Sprite* pointer = Sprite::create("head_guide.png");
     if (!pointer) return;
-    EffectLayer* layer = EffectLayer::getInstance();
+    Node* layer = stage::effectLayer();
     pointer->setName(kGuideHead);
     pointer->setTag(node->getTag());
     pointer->setPosition(layer->convertToNodeSpace(toWorld(node, node->getPosition())));
@@ -59,7 +59,7 @@ void HeadManager::addGuideHead(Node* node, HEADPOSITION where) {
 
 void HeadManager::removeGuideHead(Node* node) {
     if (!node) return;
-    for (Node* c : EffectLayer::getInstance()->getChildren()) {
+    for (Node* c : stage::effectLayer()->getChildren()) {
         if (c->getName() == kGuideHead && c->getTag() == node->getTag()) {
             c->removeFromParent();
             return;
@@ -69,7 +69,7 @@ void HeadManager::removeGuideHead(Node* node) {
 
 void HeadManager::removeGuideHead() {
     std::vector<Node*> doomed;
-    for (Node* c : EffectLayer::getInstance()->getChildren())
+    for (Node* c : stage::effectLayer()->getChildren())
         if (c->getName() == kGuideHead) doomed.push_back(c);
     for (Node* c : doomed) c->removeFromParent();
 }

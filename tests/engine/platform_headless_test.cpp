@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -49,6 +50,7 @@ public:
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, button);
         Director::getInstance()->runWithScene(scene);
         for (auto& [at, e] : toPost) postLater(at, e);
+        if (onLaunch) onLaunch();
         return true;
     }
     void applicationDidEnterBackground() override { lifecycle.push_back("background"); }
@@ -61,6 +63,7 @@ public:
     }
     std::vector<std::pair<float, SDL_Event>> toPost;
     int posts = 0;
+    std::function<void()> onLaunch;
 
     int launches = 0;
     std::vector<std::string> lifecycle;
@@ -87,13 +90,18 @@ protected:
         return p.string();
     }
     int play(const std::string& script, std::vector<std::string> extra = {}) {
+        return play(script, std::move(extra), [](Application&) {});
+    }
+    int play(const std::string& script, std::vector<std::string> extra,
+             const std::function<void(Application&)>& beforeRun) {
         std::vector<std::string> args{"--script", write("play.txt", script), "--assets", dir.string(),
                                       "--data-dir", (dir / "save").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         LaunchOptions options;
         std::string reason;
         EXPECT_TRUE(LaunchOptions::parse(args, options, reason)) << reason;
-        Application app("My Game", options);
+        Application app("Zoo Test", options);
+        beforeRun(app);
         ::testing::internal::CaptureStderr();
         int status = app.run(game);
         errors = ::testing::internal::GetCapturedStderr();
@@ -217,12 +225,53 @@ TEST_F(Headless, MissingAssetFolderIsRefused) {
     LaunchOptions options;
     std::string reason;
     ASSERT_TRUE(LaunchOptions::parse({"--headless", "--assets", (dir / "nowhere").string()}, options, reason));
-    Application app("My Game", options);
+    Application app("Zoo Test", options);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(app.run(game), 2);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("no asset folder"), std::string::npos) << err;
     EXPECT_EQ(game.launches, 0);
+}
+
+TEST_F(Headless, WindowWearsItsTitleAndIcon) {
+    Image* icon = Image::create(32, 32);
+    icon->fillRect(8, 8, 16, 16, {245, 138, 58, 255});
+    ASSERT_TRUE(icon->saveToFile((dir / "icon.png").string()));
+    std::string titleAtLaunch, titleRenamed;
+    Color4B iconMiddle, iconCorner;
+    Size iconSize;
+    game.onLaunch = [&] {
+        Application* app = Application::getInstance();
+        titleAtLaunch = app->windowTitle();
+        app->setWindowTitle("Zoo Renamed");
+        titleRenamed = app->windowTitle();
+        if (const Image* worn = app->windowIcon()) {
+            iconSize = Size(static_cast<float>(worn->getWidth()), static_cast<float>(worn->getHeight()));
+            iconMiddle = worn->getPixel(16, 16);
+            iconCorner = worn->getPixel(1, 1);
+        }
+    };
+    int status = play("assert-no-asset-failures\n", {}, [](Application& app) {
+        EXPECT_TRUE(app.setWindowIcon("icon.png")) << "no window yet: kept for the opening";
+        EXPECT_EQ(app.windowIcon(), nullptr);
+    });
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_EQ(titleAtLaunch, "Zoo Test");
+    EXPECT_EQ(titleRenamed, "Zoo Renamed") << "as the window system has it";
+    EXPECT_EQ(iconSize, Size(32, 32));
+    EXPECT_EQ(iconMiddle, Color4B(245, 138, 58, 255));
+    EXPECT_EQ(iconCorner.a, 0);
+}
+
+TEST_F(Headless, MissingIconIsAnAssetFailureAndTheGameStillRuns) {
+    bool setWhileRunning = true;
+    game.onLaunch = [&] { setWhileRunning = Application::getInstance()->setWindowIcon("nowhere/icon.png"); };
+    EXPECT_EQ(play("tap-node menu/start\nassert-no-asset-failures\n"), 1);
+    EXPECT_FALSE(setWhileRunning);
+    EXPECT_EQ(game.hits.size(), 1u) << "the game played on";
+    EXPECT_NE(errors.find("nowhere/icon.png"), std::string::npos) << errors;
+    int status = play("wait 0\n", {}, [](Application& app) { app.setWindowIcon("nowhere/icon.png"); });
+    EXPECT_EQ(status, 0) << "a missing icon does not stop the opening: " << errors;
 }
 
 TEST(AssetRoot, GivenFolderThenNextToTheProgramThenShare) {

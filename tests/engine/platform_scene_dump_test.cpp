@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
 
 using namespace engine;
 using enginetest::EngineFixture;
@@ -55,7 +56,12 @@ TEST_F(SceneDumpTest, DescribesEveryField) {
     EXPECT_EQ(p["tag"], 42);
     EXPECT_EQ(p["z"], 3);
     EXPECT_EQ(p["visible"], false);
+    EXPECT_EQ(p["shown"], false);
     EXPECT_EQ(p["opacity"], 128);
+    EXPECT_EQ(p["displayedOpacity"], 128);
+    EXPECT_DOUBLE_EQ(p["scale"]["x"].get<double>(), 1);
+    EXPECT_DOUBLE_EQ(p["scale"]["y"].get<double>(), 1);
+    EXPECT_DOUBLE_EQ(j["children"][0]["scale"]["x"].get<double>(), 2);
     // The anchor point lands at holder(10, 5) = world (120, 210).
     EXPECT_DOUBLE_EQ(p["position"]["x"].get<double>(), 120);
     EXPECT_DOUBLE_EQ(p["position"]["y"].get<double>(), 210);
@@ -67,6 +73,81 @@ TEST_F(SceneDumpTest, DescribesEveryField) {
     EXPECT_TRUE(p["children"].empty());
     EXPECT_FALSE(p.contains("text"));
     EXPECT_EQ(j["children"][0]["tag"], Node::INVALID_TAG);
+}
+
+TEST_F(SceneDumpTest, ShownNeedsItselfAndEveryAncestorVisible) {
+    // scene > outer > middle (hidden) > inner; outer > side
+    Node* outer = Node::create();
+    Node* middle = Node::create();
+    Node* inner = Node::create();
+    Node* side = Node::create();
+    scene->addChild(outer);
+    outer->addChild(middle);
+    middle->addChild(inner);
+    outer->addChild(side);
+    middle->setVisible(false);
+    json j = SceneDump::describe(scene);
+    const json& o = j["children"][0];
+    const json& m = o["children"][0];
+    const json& i = m["children"][0];
+    const json& s = o["children"][1];
+    EXPECT_EQ(o["shown"], true);
+    EXPECT_EQ(m["visible"], false);
+    EXPECT_EQ(m["shown"], false);
+    EXPECT_EQ(i["visible"], true) << "its own flag";
+    EXPECT_EQ(i["shown"], false) << "hidden by its parent";
+    EXPECT_EQ(s["shown"], true);
+    scene->setVisible(false);
+    EXPECT_EQ(SceneDump::describe(scene)["children"][0]["children"][1]["shown"], false) << "the root counts too";
+}
+
+TEST_F(SceneDumpTest, DisplayedOpacityCarriesACascadingParent) {
+    Node* holder = Node::create();
+    holder->setCascadeOpacityEnabled(true);
+    holder->setOpacity(0);  // gone, though every flag says visible
+    scene->addChild(holder);
+    Node* child = Node::create();
+    child->setOpacity(200);
+    holder->addChild(child);
+    Node* plain = Node::create();
+    plain->setOpacity(0);  // does not cascade
+    scene->addChild(plain);
+    plain->addChild(Node::create());
+    json j = SceneDump::describe(scene);
+    const json& c = j["children"][0]["children"][0];
+    EXPECT_EQ(c["opacity"], 200);
+    EXPECT_EQ(c["displayedOpacity"], 0);
+    EXPECT_EQ(c["shown"], true);
+    EXPECT_EQ(j["children"][1]["children"][0]["displayedOpacity"], 255);
+    holder->setOpacity(128);
+    EXPECT_EQ(SceneDump::describe(child)["displayedOpacity"], 100);
+}
+
+TEST_F(SceneDumpTest, ScaleIsTheNodesOwnInXAndY) {
+    Node* n = Node::create();
+    n->setScale(1.5f, -0.25f);
+    scene->addChild(n);
+    json j = SceneDump::describe(n);
+    EXPECT_DOUBLE_EQ(j["scale"]["x"].get<double>(), 1.5);
+    EXPECT_DOUBLE_EQ(j["scale"]["y"].get<double>(), -0.25);
+    n->setScaleX(1.0f / 3);
+    EXPECT_DOUBLE_EQ(SceneDump::describe(n)["scale"]["x"].get<double>(), 0.333);
+}
+
+TEST_F(SceneDumpTest, ProgressBarsGiveTheirPercentage) {
+    Image* img = Image::create(10, 4);
+    img->fill({255, 211, 64, 255});
+    ProgressBar* bar = ProgressBar::createWithTexture(Texture2D::createWithImage(img), 37.5f);
+    ASSERT_NE(bar, nullptr);
+    scene->addChild(bar);
+    scene->addChild(Node::create());
+    json j = SceneDump::describe(scene);
+    EXPECT_EQ(j["children"][0]["class"], "ProgressBar");
+    EXPECT_DOUBLE_EQ(j["children"][0]["percentage"].get<double>(), 37.5);
+    EXPECT_FALSE(j["children"][1].contains("percentage"));
+    EXPECT_FALSE(j.contains("percentage"));
+    bar->setPercentage(150);
+    EXPECT_DOUBLE_EQ(SceneDump::describe(bar)["percentage"].get<double>(), 100);
 }
 
 TEST_F(SceneDumpTest, ChildrenComeInDrawOrder) {

@@ -20,6 +20,7 @@ struct GoodLine {
     float x, y;
     double seconds;
     const char* path;
+    int finger = 0;
 };
 
 void PrintTo(const GoodLine& g, std::ostream* os) { *os << '"' << g.text << '"'; }
@@ -38,6 +39,7 @@ TEST_P(ScriptParserGoodLines, ReadsTheCommandAndItsArguments) {
     EXPECT_FLOAT_EQ(c->point.y, g.y) << g.text;
     EXPECT_DOUBLE_EQ(c->seconds, g.seconds) << g.text;
     EXPECT_EQ(c->path, g.path) << g.text;
+    EXPECT_EQ(c->finger, g.finger) << g.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"down 10 20", Kind::Down, 10, 20, 0, ""},
                       GoodLine{"move -5.5 700", Kind::Move, -5.5f, 700, 0, ""},
                       GoodLine{"up 1e2 3", Kind::Up, 100, 3, 0, ""},
+                      GoodLine{"down 10 20 1", Kind::Down, 10, 20, 0, "", 1},
+                      GoodLine{"move 30 40 9  # the last finger", Kind::Move, 30, 40, 0, "", 9},
+                      GoodLine{"up 5 6 0", Kind::Up, 5, 6, 0, "", 0},
                       GoodLine{"tap 512 384", Kind::Tap, 512, 384, 0, ""},
                       GoodLine{"tap-node home/start", Kind::TapNode, 0, 0, 0, "home/start"},
                       GoodLine{"tap-node btn#2", Kind::TapNode, 0, 0, 0, "btn#2"},
@@ -101,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap 10", "expected: tap X Y"},
                       BadLine{"tap 10 y", "expected: tap X Y"},
                       BadLine{"tap 10px 20", "expected: tap X Y"},
-                      BadLine{"down 1 2 3", "expected: down X Y"},
+                      BadLine{"down 1 2 3 4", "expected: down X Y [FINGER]"},
+                      BadLine{"move 1", "expected: move X Y [FINGER]"},
+                      BadLine{"down 1 2 -1", "the finger is a whole number from 0 to 9: -1"},
+                      BadLine{"up 1 2 10", "the finger is a whole number from 0 to 9: 10"},
+                      BadLine{"move 1 2 1.5", "the finger is a whole number from 0 to 9: 1.5"},
+                      BadLine{"down 1 2 two", "the finger is a whole number from 0 to 9: two"},
+                      BadLine{"tap 1 2 1", "expected: tap X Y"},
                       BadLine{"tap-node", "expected: tap-node PATH"},
                       BadLine{"tap-node a b", "expected: tap-node PATH"},
                       BadLine{"tap-node //", "no names"},

@@ -124,14 +124,71 @@ TEST_F(ScriptRunnerTest, DownMoveUpFollowTheFinger) {
     EXPECT_EQ(log, (std::vector<std::string>{"pad began 10,10 @0", "pad moved 20,15", "pad ended 30,40 @6"}));
 }
 
-TEST_F(ScriptRunnerTest, FingerMistakesFailWithTheLine) {
-    EXPECT_EQ(play("down 1 1\nwait 1\ndown 2 2"), "3: the finger is already down; lift it with up first (at (2, 2))");
-    EXPECT_EQ(play("tap 5 5"), "1: the finger is already down; lift it with up first (at (5, 5))");
-    EXPECT_EQ(play("up 2 2"), "");
-    EXPECT_FALSE(runner->isFingerDown());
-    EXPECT_EQ(play("move 1 1"), "1: the finger is not down; press it with down first (at (1, 1))");
-    EXPECT_EQ(play("up 1 1"), "1: the finger is not down; press it with down first (at (1, 1))");
+TEST_F(ScriptRunnerTest, TwoFingersAreTwoTouchesOfTheirOwn) {
+    std::vector<std::string> seen;
+    auto* l = EventListenerTouchOneByOne::create();
+    auto note = [&](const char* what) {
+        return [&seen, what](Touch* t, Event*) {
+            seen.push_back(std::to_string(t->getID()) + " " + what + " " + where(t));
+            return true;
+        };
+    };
+    l->onTouchBegan = note("began");
+    l->onTouchMoved = note("moved");
+    l->onTouchEnded = note("ended");
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+    EXPECT_EQ(play("down 10 10\ndown 50 50 1\nmove 60 55 1\nmove 12 12\nup 60 55 1\nwait 0.1\nup 12 12 0"), "");
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 began 10,10", "1 began 50,50", "1 moved 60,55", "0 moved 12,12",
+                                              "1 ended 60,55", "0 ended 12,12"}));
+    EXPECT_FALSE(runner->isFingerDown(0));
+    EXPECT_FALSE(runner->isFingerDown(1));
 }
+
+TEST_F(ScriptRunnerTest, FingerStaysMarkedUntilItsOwnUp) {
+    EXPECT_EQ(play("down 1 1 2\ndown 1 1"), "");
+    EXPECT_TRUE(runner->isFingerDown(2));
+    EXPECT_TRUE(runner->isFingerDown(0));
+    EXPECT_EQ(play("up 1 1 2"), "");
+    EXPECT_FALSE(runner->isFingerDown(2));
+    EXPECT_TRUE(runner->isFingerDown(0));
+}
+
+// A script of finger moves, and how it ends: "" when it passes, else the
+// failing line and its reason.
+struct FingerCase {
+    const char* name;
+    const char* script;
+    const char* result;
+};
+
+class ScriptRunnerFingers : public ScriptRunnerTest, public ::testing::WithParamInterface<FingerCase> {};
+
+TEST_P(ScriptRunnerFingers, MistakesFailTheirLine) {
+    button("pad", {0, 0, 200, 200});
+    EXPECT_EQ(play(GetParam().script), GetParam().result) << GetParam().script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptRunnerFingers,
+    ::testing::Values(
+        FingerCase{"DownTwice", "down 1 1\nwait 1\ndown 2 2",
+                   "3: finger 0 is already down; lift it with up first (at (2, 2))"},
+        FingerCase{"TapWhileFingerZeroIsDown", "down 1 1 0\ntap 5 5",
+                   "2: finger 0 is already down; lift it with up first (at (5, 5))"},
+        FingerCase{"MoveBeforeDown", "move 1 1", "1: finger 0 is not down; press it with down first (at (1, 1))"},
+        FingerCase{"UpTwice", "down 1 1\nup 1 1\nup 1 1",
+                   "3: finger 0 is not down; press it with down first (at (1, 1))"},
+        FingerCase{"SecondFingerDownTwice", "down 1 1 3\ndown 2 2 3",
+                   "2: finger 3 is already down; lift it with up 3 first (at (2, 2))"},
+        FingerCase{"MoveOfAFingerThatIsNotDown", "down 1 1\nmove 2 2 1",
+                   "2: finger 1 is not down; press it with down 1 first (at (2, 2))"},
+        FingerCase{"UpOfTheWrongFinger", "down 1 1 1\nup 1 1", "2: finger 0 is not down; press it with down first (at (1, 1))"},
+        FingerCase{"DragWhileFingerZeroIsDown", "down 1 1\ndrag-node pad 50 50 0.1",
+                   "2: finger 0 is already down; lift it with up first"},
+        FingerCase{"OmittedFingerIsFingerZero", "down 1 1 0\nmove 2 2\nup 2 2", ""},
+        FingerCase{"TapAndDragBesideASecondFinger", "down 150 150 1\ntap 5 5\ndrag-node pad 50 50 0.1\nup 150 150 1",
+                   ""}),
+    [](const ::testing::TestParamInfo<FingerCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ScriptRunnerTest, FingerStaysDownWhenTheGameCancelsItsTouch) {
     button("pad", {0, 0, 200, 200});

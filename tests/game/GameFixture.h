@@ -4,7 +4,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <string>
@@ -17,6 +19,7 @@
 #include "app/MiniGameLayer.h"
 #include "app/ScreenManager.h"
 #include "app/UiLayer.h"
+#include "halls/SceneViews.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
@@ -88,6 +91,12 @@ protected:
         // The layers are built once a process; what they load is checked by
         // their own tests, so every test starts with a clean asset log.
         AssetLog::getInstance().clear();
+        // Every test draws its own random numbers, the same ones each run and
+        // in any order; MENAGERIE_TEST_SEED tries others.
+        seed = std::hash<std::string>{}(testName());
+        if (const char* s = std::getenv("MENAGERIE_TEST_SEED")) seed ^= std::strtoul(s, nullptr, 10);
+        srand48(static_cast<long>(seed));
+        RecordProperty("seed", std::to_string(seed));
         DataManager::getInstance()->reset();
         SDKManager::getInstance()->reset();
         SoundManager::getInstance()->reset();
@@ -109,12 +118,17 @@ protected:
         }
     }
     void TearDown() override {
+        SceneViews::clearStandIns();  // a test's stand-in views end with it
         std::filesystem::remove_all(storeDir);
         Director::getInstance()->reset();
         Director::getInstance()->setRenderer(nullptr);
         AutoreleasePool::getInstance().drain();
         renderer.reset();
         Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    }
+    static std::string testName() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::string(info->test_suite_name()) + "." + info->name();
     }
     virtual Size winSize() const { return {1024, 768}; }
     virtual bool launch() const { return true; }
@@ -145,13 +159,15 @@ protected:
         Rect r = n->getNodeToWorldTransform().apply(Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
         return {r.getMidX(), r.getMidY()};
     }
-    void press(const Vec2& from, const Vec2& to) {
+    // A finger straight from one place to another, for when the way does
+    // not matter.
+    void press(const Vec2& from, const Vec2& to, int finger = 0) {
         EventDispatcher* e = Director::getInstance()->getEventDispatcher();
-        e->touchBegan(0, from);
+        e->touchBegan(finger, from);
         frames(1);
-        e->touchMoved(0, to);
+        e->touchMoved(finger, to);
         frames(1);
-        e->touchEnded(0, to);
+        e->touchEnded(finger, to);
         frames(1);
     }
     std::vector<std::string> hostCalls() const { return HostMethods::getInstance().log(); }
@@ -190,6 +206,7 @@ protected:
     std::shared_ptr<VirtualClock> clock;
     RecordingAudio* audio = nullptr;
     std::filesystem::path storeDir;
+    std::size_t seed = 0;
 };
 
 }  // namespace gametest

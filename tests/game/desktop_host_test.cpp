@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/host/HostMethods.h"
 #include "host/DesktopHost.h"
 
 namespace fs = std::filesystem;
@@ -102,4 +103,46 @@ TEST(DesktopHost, PicturesFolderComesFromUserDirsFirst) {
     ::unsetenv("XDG_CONFIG_HOME");
     if (oldHome) ::setenv("HOME", home.c_str(), 1);
     fs::remove_all(config);
+}
+
+TEST(DesktopHost, FoldersAreShownWithTheHomeFolderAsATilde) {
+    const char* old = std::getenv("HOME");
+    std::string saved = old ? old : "";
+    ::setenv("HOME", "/home/kid", 1);
+    struct Case {
+        const char* file;
+        const char* shown;
+    };
+    for (Case c : {Case{"/home/kid/Pictures/Menagerie/a.png", "~/Pictures/Menagerie"},
+                   Case{"/home/kid/a.png", "~"}, Case{"/home/kiddo/Pictures/a.png", "/home/kiddo/Pictures"},
+                   Case{"/tmp/pics/a.png", "/tmp/pics"}})
+        EXPECT_EQ(DesktopHost::shownFolder(c.file), c.shown) << c.file;
+    if (old) ::setenv("HOME", saved.c_str(), 1);
+    else ::unsetenv("HOME");
+}
+
+TEST(DesktopHost, AnnouncesOnlyAPhotoThatIsInItsFile) {
+    fs::path dir = fs::temp_directory_path() / ("menagerie-announce-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const char* old = std::getenv("XDG_PICTURES_DIR");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);  // no user-dirs.dirs there
+    DesktopHostOptions options;
+    options.interactive = false;
+    DesktopHost host(options);
+    host.install();
+    auto& methods = engine::HostMethods::getInstance();
+    auto path = methods.call("getSDPictures", "()Ljava/lang/String;");
+    ASSERT_TRUE(path.has_value());
+    methods.call("savePrintScreen", "()V");
+    EXPECT_EQ(host.lastToast(), "") << "nothing was written at " << *path;
+    std::ofstream(*path) << "png";
+    methods.call("savePrintScreen", "()V");
+    EXPECT_NE(host.lastToast().find((dir / "Menagerie").string()), std::string::npos) << host.lastToast();
+    if (old) ::setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    else ::unsetenv("XDG_PICTURES_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+    methods.clear();
+    fs::remove_all(dir);
 }

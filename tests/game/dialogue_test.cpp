@@ -9,18 +9,20 @@ using namespace gametest;
 
 namespace {
 
-// Stands in for a hall: records the steps it is handed.
+// Stands in for a hall with hand-back rows of its own: records the steps it
+// is handed.
 class StepProbe : public BaseView, public StepMachine {
 public:
-    static StepProbe* create(const std::string& cls) {
+    static StepProbe* create(std::vector<HandBackRow> rows) {
         auto* p = createAutoreleased<StepProbe>();
-        p->cls = cls;
+        p->rows = std::move(rows);
         return p;
     }
-    const char* getClassName() const override { return cls.c_str(); }
+    const char* getClassName() const override { return "StepProbe"; }
     void changeStep(int s) override { steps.push_back(s); }
+    std::span<const HandBackRow> getHandBack() const override { return rows; }
     bool onTouchBegan(Touch*, Event*) override { return ++taps, true; }
-    std::string cls;
+    std::vector<HandBackRow> rows;
     std::vector<int> steps;
     int taps = 0;
 };
@@ -32,8 +34,8 @@ protected:
         GameFixture::SetUp();
         stage({MainLayer::getInstance(), EffectLayer::getInstance()});
     }
-    StepProbe* hall(const std::string& cls) {
-        StepProbe* p = StepProbe::create(cls);
+    StepProbe* hall(std::vector<HandBackRow> rows) {
+        StepProbe* p = StepProbe::create(std::move(rows));
         MainLayer::getInstance()->addUINode(p);
         return p;
     }
@@ -53,37 +55,42 @@ D* open(StepProbe* parent, int n) {
     return d;
 }
 
-TEST_F(Dialogues, HallDialoguesHandTheirStepBackWhenTheKeeperHasLeft) {
+TEST_F(Dialogues, HallDialoguesHandBackTheStepOfTheParentsRowForTheirLine) {
     struct Row {
         DuiHuaView* (*make)();
-        const char* parent;
-        int n, step;
+        int n;
+        std::vector<HandBackRow> parentRows;
+        std::vector<int> handed;
     };
+    const std::vector<HandBackRow> threeLines{
+        {Closer::Keeper, 1, 7}, {Closer::Keeper, 2, 15}, {Closer::Keeper, 3, 28}, {Closer::Success, 1, 5}};
     const Row rows[] = {
-        {[] { return static_cast<DuiHuaView*>(CaoShiDuiHuaView::create()); }, "CaoShiGuanView", 1, 7},
-        {[] { return static_cast<DuiHuaView*>(CaoShiDuiHuaView::create()); }, "CaoShiGuanView", 2, 15},
-        {[] { return static_cast<DuiHuaView*>(CaoShiDuiHuaView::create()); }, "CaoShiHouZiView", 3, 28},
-        {[] { return static_cast<DuiHuaView*>(FeiQinDuiHuaView::create()); }, "FeiQinGuanView", 2, 20},
-        {[] { return static_cast<DuiHuaView*>(FeiQinDuiHuaView::create()); }, "FeiQinYingView", 3, 29},
-        {[] { return static_cast<DuiHuaView*>(MengShouDuiHuaView::create()); }, "MengShouGuanView", 2, 14},
-        {[] { return static_cast<DuiHuaView*>(ZhenXiDuiHuaView::create()); }, "ZhenXiBianSeLongView", 3, 41},
-        {[] { return static_cast<DuiHuaView*>(BeiJiDuiHuaView::create()); }, "BeiJiGuanView", 1, 3},
+        {[] { return static_cast<DuiHuaView*>(CaoShiDuiHuaView::create()); }, 1, threeLines, {7}},
+        {[] { return static_cast<DuiHuaView*>(CaoShiDuiHuaView::create()); }, 2, threeLines, {15}},
+        {[] { return static_cast<DuiHuaView*>(FeiQinDuiHuaView::create()); }, 3, threeLines, {28}},
+        {[] { return static_cast<DuiHuaView*>(MengShouDuiHuaView::create()); }, 2, threeLines, {15}},
+        {[] { return static_cast<DuiHuaView*>(ZhenXiDuiHuaView::create()); }, 3, threeLines, {28}},
+        {[] { return static_cast<DuiHuaView*>(BeiJiDuiHuaView::create()); }, 1, threeLines, {7}},
+        // No row for the line, or a row that keeps the step: nothing is handed.
+        {[] { return static_cast<DuiHuaView*>(CaoShiDuiHuaView::create()); }, 2, {{Closer::Keeper, 1, 7}}, {}},
+        {[] { return static_cast<DuiHuaView*>(BeiJiDuiHuaView::create()); }, 1, {{Closer::Keeper, 1, kKeepStep}}, {}},
+        {[] { return static_cast<DuiHuaView*>(BeiJiDuiHuaView::create()); }, 1, {{Closer::Success, 1, 3}}, {}},
     };
     for (const Row& r : rows) {
-        StepProbe* parent = hall(r.parent);
+        StepProbe* parent = hall(r.parentRows);
         DuiHuaView* d = r.make();
         ASSERT_NE(d, nullptr);
-        ASSERT_NE(d->getUINode(), nullptr) << r.parent;
+        ASSERT_NE(d->getUINode(), nullptr) << d->getClassName();
         d->addRen(r.n);
         parent->addChild(d);
         seconds(1.0);  // keeper in, bubble grown
         Node* b = bubble(d, r.n);
-        ASSERT_NE(b, nullptr) << r.parent << " bubble " << r.n;
+        ASSERT_NE(b, nullptr) << d->getClassName() << " bubble " << r.n;
         ASSERT_TRUE(b->isVisible());
         ASSERT_EQ(b->getOpacity(), 255);
         tap(centreOf(b));
         seconds(1.0);  // bubble out, keeper out
-        EXPECT_EQ(parent->steps, (std::vector<int>{r.step})) << r.parent << " " << r.n;
+        EXPECT_EQ(parent->steps, r.handed) << d->getClassName() << " " << r.n;
         EXPECT_EQ(parent->getChildrenCount(), 0u) << "the dialogue removed itself";
         EXPECT_EQ(parent->taps, 0) << "the hall never heard the taps";
         MainLayer::getInstance()->removeAllChildren();
@@ -92,7 +99,7 @@ TEST_F(Dialogues, HallDialoguesHandTheirStepBackWhenTheKeeperHasLeft) {
 }
 
 TEST_F(Dialogues, TapOutsideTheBubbleOrWhileItGrowsDoesNothing) {
-    StepProbe* parent = hall("BeiJiGuanView");
+    StepProbe* parent = hall({{Closer::Keeper, 1, 3}});
     BeiJiDuiHuaView* d = open<BeiJiDuiHuaView>(parent, 1);
     seconds(0.75);  // the keeper is in, the bubble still growing
     Node* b = bubble(d, 1);
@@ -112,19 +119,19 @@ TEST_F(Dialogues, TapOutsideTheBubbleOrWhileItGrowsDoesNothing) {
     EXPECT_EQ(parent->steps, (std::vector<int>{3}));
 }
 
-TEST_F(Dialogues, SuccessPanelClosesOnATapAnywhereAndTheArcticHallKeepsItsStep) {
-    for (const char* cls : {"CaoShiGuanView", "BeiJiGuanView"}) {
-        StepProbe* parent = hall(cls);
+TEST_F(Dialogues, SuccessPanelClosesOnATapAnywhereAndAKeepRowKeepsTheStep) {
+    for (int step : {5, kKeepStep}) {
+        StepProbe* parent = hall({{Closer::Keeper, 1, 7}, {Closer::Success, 1, step}});
         parent->addChild(SuccessDuiHuaView::create());
         seconds(0.5);
         tap({20, 700});
         seconds(0.5);
-        if (std::string(cls) == "BeiJiGuanView") EXPECT_TRUE(parent->steps.empty());
+        if (step == kKeepStep) EXPECT_TRUE(parent->steps.empty());
         else EXPECT_EQ(parent->steps, (std::vector<int>{5}));
         EXPECT_EQ(parent->getChildrenCount(), 0u);
         MainLayer::getInstance()->removeAllChildren();
     }
-    StepProbe* parent = hall("FeiQinYingView");
+    StepProbe* parent = hall({{Closer::Success, 1, 32}, {Closer::Fail, 1, 29}});
     parent->addChild(FailDuiHuaView::create());
     seconds(0.5);
     tap({1000, 20});
@@ -133,7 +140,7 @@ TEST_F(Dialogues, SuccessPanelClosesOnATapAnywhereAndTheArcticHallKeepsItsStep) 
 }
 
 TEST_F(Dialogues, BubbleNumberWithNoChildDoesNothing) {
-    StepProbe* parent = hall("MengShouGuanView");
+    StepProbe* parent = hall({{Closer::Keeper, 1, 6}, {Closer::Keeper, 2, 14}});
     MengShouDuiHuaView* d = open<MengShouDuiHuaView>(parent, 9);
     seconds(2.0);
     EXPECT_EQ(d->getCurrentBubble(), 9);
@@ -144,7 +151,7 @@ TEST_F(Dialogues, BubbleNumberWithNoChildDoesNothing) {
 }
 
 TEST_F(Dialogues, CountdownIgnoresTapsOnceStartedAndHandsBackAfterThreeSeconds) {
-    StepProbe* parent = hall("CaoShiHouZiView");
+    StepProbe* parent = hall({{Closer::Keeper, 3, 28}, {Closer::Countdown, 1, 29}, {Closer::Fail, 1, 28}});
     DaoJiShiView* c = DaoJiShiView::create();
     parent->addChild(c);
     Node* go = c->getUINode()->getChildByTag(4);
@@ -172,7 +179,7 @@ TEST_F(Dialogues, CountdownIgnoresTapsOnceStartedAndHandsBackAfterThreeSeconds) 
 }
 
 TEST_F(Dialogues, StepEndStarsBurstAtTheCentreWithTheirSound) {
-    StepProbe* parent = hall("BeiJiGuanView");
+    StepProbe* parent = hall({});
     parent->addChild(StepEndView::create());
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"aixinfeichu.mp3"}));
     ParticleSystem* stars = nullptr;

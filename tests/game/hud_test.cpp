@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "halls/SceneViews.h"
 #include "app/ButtonLayer.h"
 #include "views/BaseView.h"
 
@@ -16,9 +17,9 @@ public:
 
 class Hud : public GameFixture {
 protected:
+    SceneViews::StandIn probe{CURRENTSCENE_ZHANSHI, [] { return static_cast<Node*>(ProbeHall::create()); }};
     void SetUp() override {
         GameFixture::SetUp();
-        ScreenManager::registerView(CURRENTSCENE_ZHANSHI, [] { return static_cast<Node*>(ProbeHall::create()); });
         seconds(3.5);
     }
     ButtonLayer* hud() { return ButtonLayer::getInstance(); }

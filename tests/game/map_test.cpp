@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 #include "state/MapManager.h"
-#include "state/MapView.h"
+#include "app/MapView.h"
 
 using namespace gametest;
 

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "GameFixture.h"
+#include "halls/SceneViews.h"
 #include "app/LoadingView.h"
 #include "views/BaseView.h"
 
@@ -28,9 +29,9 @@ LoadingView* cover() {
 
 class SceneFlow : public GameFixture {
 protected:
+    SceneViews::StandIn probe{CURRENTSCENE_ZHANSHI, [] { return static_cast<Node*>(ProbeView::create()); }};
     void SetUp() override {
         GameFixture::SetUp();
-        ScreenManager::registerView(CURRENTSCENE_ZHANSHI, [] { return static_cast<Node*>(ProbeView::create()); });
         seconds(0.5);  // the logo hands over to the home screen
         seconds(3.0);  // and its cover is gone
         HostMethods::getInstance().clearLog();
@@ -136,7 +137,7 @@ TEST_F(SceneFlow, BannerAndInterstitialPerScene) {
 }
 
 TEST_F(SceneFlow, UnknownSceneOrFailedViewLeavesTheLayerEmptyAndTheCoverStillClears) {
-    ScreenManager::registerView(CURRENTSCENE_MAP, [] { return static_cast<Node*>(nullptr); });
+    SceneViews::StandIn failing{CURRENTSCENE_MAP, [] { return static_cast<Node*>(nullptr); }};
     for (CURRENTSCENE s : {static_cast<CURRENTSCENE>(42), CURRENTSCENE_MAP}) {
         ScreenManager::getInstance()->changeScene(s, true);
         seconds(3.0);

@@ -8,6 +8,8 @@ trap 'rm -rf "$out"' EXIT
 sed "s#OUT/#$out/#g" "$src/$name.txt" > "$out/script.txt"
 # Nothing of the machine's own settings or folders reaches the run.
 export XDG_PICTURES_DIR="$out/pictures" XDG_CONFIG_HOME="$out/config" XDG_CONFIG_DIRS="$out/etc"
+# A plain file where the pictures folder's parent should be.
+[ "$name" = photo-blocked ] && echo "not a folder" > "$out/pictures"
 extra=()
 [ "$name" = banner ] && extra=(--banner 90)
 if [ "$name" = music ]; then
@@ -48,6 +50,27 @@ photo)
   grep -q '^getSDPictures ()Ljava/lang/String;$' "$out/photo-host.log"
   grep -q '^savePrintScreen ()V$' "$out/photo-host.log"
   [ "$(tail -1 "$out/photo-host.log")" = "showBanner ()V" ] || { echo "closing the panel shows the banner again"; exit 1; }
+  ;;
+photo-blocked)
+  expect_png "$out/photo-blocked.png" "1024 768"
+  [ -f "$out/pictures" ] && [ ! -e "$out/pictures/Menagerie" ] || { echo "something was written"; exit 1; }
+  grep -q '^getSDPictures ()Ljava/lang/String;$' "$out/photo-blocked-host.log"
+  if grep -qE '^(savePrintScreen|sendEmailPrintScreen) ' "$out/photo-blocked-host.log"; then
+    echo "the host was told of a photo that is not there"; exit 1
+  fi
+  python3 - "$out/photo-blocked.json" <<'PY'
+import json, sys
+def find(node, want):
+    if node.get("name") == want:
+        return node
+    for c in node.get("children", []):
+        hit = find(c, want)
+        if hit: return hit
+sign = find(json.load(open(sys.argv[1])), "not_kept")
+assert sign and sign["shown"], "the not-kept sign shows"
+assert find(sign, "sign")["picture"] == "printscreen/shibai.png"
+assert "could not be saved" in find(sign, "words")["text"]
+PY
   ;;
 music)
   python3 - "$out/music-1.json" "$out/music-2.json" "$out/data/store.json" <<'PY'

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "fx/EffectManager.h"
-#include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
 #include "views/DuiHuaView.h"
 #include "views/StepEndView.h"
@@ -26,51 +25,57 @@ const BeiJiGuanView::Animal* BeiJiGuanView::animal(int tag) {
     return tag >= 1 && tag <= 3 ? &kAnimals[tag - 1] : nullptr;
 }
 
-Node* BeiJiGuanView::child(const char* name) { return getUINode() ? getUINode()->getChildByName(name) : nullptr; }
+namespace {
+// The keeper's hello leads to the first wish; the well-done panel ends the
+// hall's care, so it names no step.
+constexpr HandBackRow kHandBack[] = {
+    {Closer::Keeper, 1, BEIJI_STEP_WAIT},
+    {Closer::Success, 1, kKeepStep},
+};
+}  // namespace
+
+std::span<const HandBackRow> BeiJiGuanView::getHandBack() const { return kHandBack; }
+
+const StepEntry<BeiJiGuanView> BeiJiGuanView::kSteps[] = {
+    {BEIJI_STEP_INTRO, &BeiJiGuanView::addIntro},
+    {BEIJI_STEP_WAIT, &BeiJiGuanView::waitForWish},
+    {BEIJI_STEP_DONE, &BeiJiGuanView::addDone},
+};
+
+void BeiJiGuanView::enterStep(int step) { enterFromTable(this, kSteps, step); }
 
 void BeiJiGuanView::onRun() {
-    if (Node* bg = ReaderManager::getNodeFromStudio("5_bj.csb", ALIGNTYPE(2), SCALETYPE(2))) {
-        setUIBgNode(bg);
-        addChild(bg);
-    }
-    if (Node* ui = ReaderManager::getActionNodeFromStudio("5.csb", ALIGNTYPE(2), SCALETYPE(3), true)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    loadLayouts({.file = "5_bj.csb", .align = ALIGN_CENTER, .scale = SCALE_FILL},
+                {.file = "5.csb", .align = ALIGN_CENTER, .scale = SCALE_FIT, .timeline = true, .loop = true});
     for (const char* bar : {"jindu_qie", "jindu_beijihu", "jindu_beijixiong"})
-        if (ProgressBar* b = barOf(child(bar))) b->setPercentage(0);
+        if (ProgressBar* b = barOf(ui(bar))) b->setPercentage(0);
     for (const char* name : {"qie", "beijixiong", "huli"})
-        if (Node* a = child(name)) EffectManager::getInstance()->addZhaYan(a->getChildByName("yanpi"));
-    if (Node* bubbles = child("xiangfa"))
+        if (Node* a = ui(name)) EffectManager::getInstance()->addZhaYan(a->getChildByName("yanpi"));
+    if (Node* bubbles = ui("xiangfa"))
         for (Node* b : bubbles->getChildren()) b->setVisible(false);
     for (int round = 0; round < 3; ++round)
         for (int a = 1; a <= 3; ++a) _wishes.push_back({a, static_cast<int>(lrand48() % 6) + 1, false});
-    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] { changeStep(BEIJI_STEP_INTRO); })));
+    changeStepAfter(1.5f, BEIJI_STEP_INTRO);
 }
 
-void BeiJiGuanView::changeStep(int step) {
-    _step = step;
-    switch (step) {
-        case BEIJI_STEP_INTRO:
-            if (BeiJiDuiHuaView* d = BeiJiDuiHuaView::create()) {
-                d->addRen(1);
-                addChild(d);
-            }
-            break;
-        case BEIJI_STEP_WAIT:
-            runAction(Sequence::create(DelayTime::create(4.0f), CallFunc::create([this] { addShiWu(); })));
-            break;
-        case BEIJI_STEP_DONE:
-            if (Node* d = SuccessDuiHuaView::create()) addChild(d);
-            if (Node* stars = StepEndView::create()) addChild(stars);
-            break;
-        default:
-            break;
+void BeiJiGuanView::addIntro() {
+    if (BeiJiDuiHuaView* d = BeiJiDuiHuaView::create()) {
+        d->addRen(1);
+        addChild(d);
     }
 }
 
+void BeiJiGuanView::waitForWish() {
+    after(4.0f, [this] { addShiWu(); });
+}
+
+void BeiJiGuanView::addDone() {
+    if (Node* d = SuccessDuiHuaView::create()) addChild(d);
+    if (Node* stars = StepEndView::create()) addChild(stars);
+}
+
 void BeiJiGuanView::addShiWu() {
-    Node* bubbles = child("xiangfa");
+    Node* bubbles = ui("xiangfa");
     if (bubbles)
         for (Node* b : bubbles->getChildren()) b->setVisible(false);
     bool left = false;
@@ -104,8 +109,8 @@ void BeiJiGuanView::addShiWu() {
 }
 
 bool BeiJiGuanView::onTouchBegan(Touch* touch, Event*) {
-    if (_step != BEIJI_STEP_WISH) return false;
-    Node* tray = child("shiwu");
+    if (getStep() != BEIJI_STEP_WISH) return false;
+    Node* tray = ui("shiwu");
     if (!tray) return false;
     for (Node* group : tray->getChildren()) {
         for (Node* piece : group->getChildren()) {
@@ -122,15 +127,13 @@ void BeiJiGuanView::onTouchMoved(Touch* touch, Event*) {
     Sprite* ghost = getDropingView();
     Node* piece = getDropNode();
     if (!piece || !ghost || !ghost->isVisible()) return;
-    // Food is eaten where its front is: up and left of the finger.
-    const Vec2 feed = touch->getLocation() + Vec2(-0.3f * ghost->getContentSize().width * ghost->getScaleX(),
-                                                  0.3f * ghost->getContentSize().height * ghost->getScaleY());
-    Node* bubbles = child("xiangfa");
+    const Vec2 feed = getWorkingPoint(touch, kFeedingPoint);
+    Node* bubbles = ui("xiangfa");
     if (bubbles) {
         for (Node* bubble : bubbles->getChildren()) {
             if (!bubble->isVisible()) continue;
             const Animal* a = animal(bubble->getTag());
-            Node* body = a ? child(a->node) : nullptr;
+            Node* body = a ? ui(a->node) : nullptr;
             if (!body) continue;
             for (Node* part : body->getChildren()) {
                 if (!getIsClickNode(part, feed)) continue;
@@ -138,11 +141,11 @@ void BeiJiGuanView::onTouchMoved(Touch* touch, Event*) {
                 Node* wished = bubble->getChildren().empty() ? nullptr : bubble->getChildren().front();
                 const bool right = wished && piece->getParent() && wished->getTag() == piece->getParent()->getTag();
                 if (right) {
-                    piece->setOpacity(0);
-                    if (ProgressBar* bar = barOf(child(a->bar))) bar->setPercentage(bar->getPercentage() + 33.3f);
+                    setNodeState(piece, NODE_GONE);
+                    if (ProgressBar* bar = barOf(ui(a->bar))) bar->setPercentage(bar->getPercentage() + 33.3f);
                     for (Node* b : bubbles->getChildren()) b->runAction(EaseBackIn::create(ScaleTo::create(0.5f, 0)));
                     const int tag = bubble->getTag();
-                    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, tag] { onHappy(tag); })));
+                    after(1.0f, [this, tag] { onHappy(tag); });
                     SoundManager::getInstance()->playEffect("ert_5/chidongxi.mp3");
                     if (Node* mouth = body->getChildByName("zui")) {
                         mouth->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), Hide::create(),
@@ -172,27 +175,25 @@ void BeiJiGuanView::onHappy(int tag) {
     const Animal* a = animal(tag);
     if (!a) return;
     SoundManager::getInstance()->playEffect(a->happySound);
-    Node* body = child(a->node);
-    Node* dance = ReaderManager::getActionNodeFromStudio(a->happyAnimation, ALIGNTYPE(1), SCALETYPE(1), false);
+    Node* body = ui(a->node);
+    Node* dance = ReaderManager::getActionNodeFromStudio(a->happyAnimation, ALIGN_NONE, SCALE_NONE, false);
     if (body) body->setVisible(false);
     if (dance && getUINode()) getUINode()->addChild(dance);
-    runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([body, dance] {
+    after(2.5f, [body, dance] {
         if (body) body->setVisible(true);
         if (dance) dance->removeFromParent();
-    })));
+    });
 }
 
 void BeiJiGuanView::onTouchEnded(Touch* touch, Event*) {
     if (!getDropNode()) return;
     Sprite* ghost = getDropingView();
     if (ghost && !ghost->isVisible() && ghost->getOpacity() == 255) {
-        if (Node* tray = child("shiwu")) {
+        if (Node* tray = ui("shiwu")) {
             for (Node* group : tray->getChildren()) {
-                bool eaten = !group->getChildren().empty();
-                for (Node* piece : group->getChildren()) eaten = eaten && piece->getOpacity() != 255;
-                if (!eaten) continue;
+                if (group->getChildren().empty() || !noneActive(group)) continue;
                 for (Node* piece : group->getChildren()) {
-                    piece->setOpacity(255);
+                    setNodeState(piece, NODE_ACTIVE);
                     piece->setScale(0);
                     piece->runAction(EaseBackIn::create(ScaleTo::create(0.5f, 1)));
                 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tools/DropView.h"
-#include "views/StepMachine.h"
+#include "views/HallView.h"
 
 struct SHIWU {
     int animal = 0;  // 1 penguin, 2 polar bear, 3 arctic fox: the bubble's tag
@@ -21,18 +21,17 @@ enum BEIJI_STEP : int {
     BEIJI_STEP_DONE = 5,
 };
 
-class BeiJiGuanView : public DropView, public StepMachine {
+class BeiJiGuanView : public HallView<DropView> {
 public:
     static BeiJiGuanView* create() { return createAutoreleased<BeiJiGuanView>(); }
     const char* getClassName() const override { return "BeiJiGuanView"; }
     void onRun() override;
-    void changeStep(int step) override;
+    std::span<const HandBackRow> getHandBack() const override;
     void addShiWu();
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
 
-    int getStep() const { return _step; }
     const std::vector<SHIWU>& getWishes() const { return _wishes; }
 
     struct Animal {
@@ -44,10 +43,17 @@ public:
     };
     // By bubble tag 1..3; null for any other tag.
     static const Animal* animal(int tag);
+    // Food is eaten where its front is: up and left of the finger.
+    static constexpr Vec2 kFeedingPoint{0.3f, 0.3f};
+
+protected:
+    void enterStep(int step) override;
 
 private:
-    Node* child(const char* name);
+    void addIntro();
+    void waitForWish();
+    void addDone();
     void onHappy(int tag);
+    static const StepEntry<BeiJiGuanView> kSteps[];
     std::vector<SHIWU> _wishes;
-    int _step = BEIJI_STEP_NEW;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Starts the demo corner; the game's AppDelegate takes its place in main.cpp.
+// Starts the demo corner, which the headless benchmark plays.
 #include "engine/platform/ApplicationDelegate.h"
 
 class DemoApp : public engine::ApplicationDelegate {

@@ -1,7 +1,7 @@
 #pragma once
-// A small arctic corner shown until the game's own start-up takes over: a
-// polar bear, a waddling penguin and a fox in falling snow. Tap an animal and
-// it hops in a burst of stars.
+// A small arctic corner for the headless benchmark: a polar bear, a waddling
+// penguin and a fox in falling snow. Tap an animal and it hops in a burst of
+// stars.
 #include <string>
 
 #include "engine/base/Geometry.h"

@@ -1,4 +1,4 @@
-#include "state/MapView.h"
+#include "app/MapView.h"
 
 #include "app/HomeView.h"
 #include "app/ScreenManager.h"
@@ -15,11 +15,11 @@ bool isBuilding(const Node* n) { return n->getName() == "level" || n->getName() 
 int MapView::sceneForBuilding(int tag) { return tag >= 1 && tag <= 6 ? tag + 4 : 0; }
 
 void MapView::onRun() {
-    if (Node* bg = ReaderManager::getNodeFromStudio("ditu_bj.csb", ALIGNTYPE(2), SCALETYPE(2))) {
+    if (Node* bg = ReaderManager::getNodeFromStudio("ditu_bj.csb", ALIGN_CENTER, SCALE_FILL)) {
         setUIBgNode(bg);
         addChild(bg);
     }
-    if (Node* ui = ReaderManager::getActionNodeFromStudio("ditu.csb", ALIGNTYPE(2), SCALETYPE(3), true)) {
+    if (Node* ui = ReaderManager::getActionNodeFromStudio("ditu.csb", ALIGN_CENTER, SCALE_FIT, true)) {
         setUINode(ui);
         addChild(ui);
     }

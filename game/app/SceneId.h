@@ -1,0 +1,17 @@
+#pragma once
+// The scenes the game switches between.
+#include <cstdint>
+
+enum CURRENTSCENE : int32_t {
+    CURRENTSCENE_NONE = 0,
+    CURRENTSCENE_LOGO = 1,
+    CURRENTSCENE_HOME = 2,
+    CURRENTSCENE_MAP = 3,
+    CURRENTSCENE_DUIBAI = 4,
+    CURRENTSCENE_CAOSHI = 5,
+    CURRENTSCENE_FEIQIN = 6,
+    CURRENTSCENE_MENGSHOU = 7,
+    CURRENTSCENE_ZHENXI = 8,
+    CURRENTSCENE_BEIJI = 9,
+    CURRENTSCENE_ZHANSHI = 10,
+};

@@ -1,0 +1,12 @@
+#include "views/Stage.h"
+
+#include "app/ButtonLayer.h"
+#include "app/EffectLayer.h"
+
+namespace stage {
+
+engine::Node* effectLayer() { return EffectLayer::getInstance(); }
+void hudAway() { ButtonLayer::getInstance()->onDropStartAction(); }
+void hudBack() { ButtonLayer::getInstance()->onDropEndAction(); }
+
+}  // namespace stage

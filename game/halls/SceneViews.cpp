@@ -1,0 +1,53 @@
+#include "halls/SceneViews.h"
+
+#include <map>
+
+#include "app/DuiBaiView.h"
+#include "app/HomeView.h"
+#include "app/LogoView.h"
+#include "app/MapView.h"
+#include "halls/beiji/BeiJiGuanView.h"
+
+namespace {
+
+template <class View>
+engine::Node* make() {
+    return View::create();
+}
+
+std::map<CURRENTSCENE, SceneViews::Factory>& standIns() {
+    static std::map<CURRENTSCENE, SceneViews::Factory> s;
+    return s;
+}
+
+}  // namespace
+
+const std::vector<SceneViews::Entry>& SceneViews::all() {
+    static const std::vector<Entry> list{
+        {CURRENTSCENE_LOGO, "LogoView", make<LogoView>},
+        {CURRENTSCENE_HOME, "HomeView", make<HomeView>},
+        {CURRENTSCENE_MAP, "MapView", make<MapView>},
+        {CURRENTSCENE_DUIBAI, "DuiBaiView", make<DuiBaiView>},
+        {CURRENTSCENE_BEIJI, "BeiJiGuanView", make<BeiJiGuanView>},
+    };
+    return list;
+}
+
+engine::Node* SceneViews::create(CURRENTSCENE scene) {
+    if (auto it = standIns().find(scene); it != standIns().end()) return it->second ? it->second() : nullptr;
+    for (const Entry& e : all())
+        if (e.scene == scene) return e.create();
+    return nullptr;
+}
+
+SceneViews::StandIn::StandIn(CURRENTSCENE scene, Factory factory) : _scene(scene) {
+    if (auto it = standIns().find(scene); it != standIns().end()) _previous = it->second;
+    standIns()[scene] = factory;
+}
+
+SceneViews::StandIn::~StandIn() {
+    if (_previous) standIns()[_scene] = *_previous;
+    else standIns().erase(_scene);
+}
+
+void SceneViews::clearStandIns() { standIns().clear(); }

@@ -1,0 +1,16 @@
+#pragma once
+// What views and tools need of the scene's layers, without the app's
+// headers: the app, which owns the layers, defines these.
+namespace engine {
+class Node;
+}
+
+namespace stage {
+
+// Drag pictures, guide hands and effects go here.
+engine::Node* effectLayer();
+// The HUD gets out of the way of a dragging finger, and comes back.
+void hudAway();
+void hudBack();
+
+}  // namespace stage
