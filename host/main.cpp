@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,11 +68,29 @@ void printUsage(std::FILE* to) {
                  MENAGERIE_VERSION, engine::LaunchOptions::usage("menagerie").c_str(), ParentSettings::usage());
 }
 
-std::string programDir() {
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? base : ".";
-    SDL_free(base);
-    return dir;
+// Where the program lives: from /proc through SDL, else from how it was
+// called (a path, or a name found on PATH), so the assets are found from the
+// prefix even where /proc is not mounted.
+std::string programDir(const char* argv0) {
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir = base;
+        SDL_free(base);
+        return dir;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string called = argv0 ? argv0 : "";
+    if (called.find('/') != std::string::npos) return fs::absolute(called, ec).parent_path().string();
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        fs::path candidate = fs::path(dirs.substr(start, end - start)) / called;
+        if (!called.empty() && fs::is_regular_file(candidate, ec)) return fs::absolute(candidate, ec).parent_path().string();
+        start = end + 1;
+    }
+    return ".";
 }
 
 }  // namespace
@@ -111,15 +130,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "menagerie: %s\n", reason.c_str());
         return 2;
     }
-    if (engine::Application::findAssetRoot(options.assets, programDir()).empty()) {
+    const std::string here = programDir(argv[0]);
+    const std::string assets = engine::Application::findAssetRoot(options.assets, here);
+    if (assets.empty()) {
         if (options.assets.empty())
             std::fprintf(stderr,
                          "menagerie: the game's pictures and sounds are missing (no assets next to %s, nor in "
                          "../share/menagerie/assets); reinstall the game, or pass --assets DIR\n",
-                         programDir().c_str());
+                         here.c_str());
         else std::fprintf(stderr, "menagerie: no game assets in %s\n", options.assets.c_str());
         return 2;
     }
+    options.assets = assets;
 
     engine::Application app("Menagerie", options);  // the launcher names it in the player's language
     hostOptions.interactive = !options.isHeadless();

@@ -1,7 +1,7 @@
 #include "platform/GrownUpGateView.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -18,6 +18,13 @@ constexpr float kCardW = 720, kCardH = 500;
 constexpr int kPaws = 10;
 constexpr const char* kAnimals[] = {"lion", "penguin", "panda", "giraffe"};
 const Color4B kInk{75, 46, 57, 255};
+
+// A new order and a new animal every time, in every run: nothing a child
+// could learn by watching.
+std::mt19937& shuffler() {
+    static std::mt19937 random{std::random_device{}()};
+    return random;
+}
 
 // Whole sentences, so that every language can order its words its own way.
 std::string promptFor(const std::string& animal) {
@@ -67,8 +74,8 @@ void GrownUpGateView::onRun() {
 
     // The animals in a new order every time, so no place is the right one.
     std::vector<std::string> order(std::begin(kAnimals), std::end(kAnimals));
-    for (std::size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[lrand48() % (i + 1)]);
-    _target = order[lrand48() % order.size()];
+    std::shuffle(order.begin(), order.end(), shuffler());
+    _target = order[std::uniform_int_distribution<std::size_t>(0, order.size() - 1)(shuffler())];
     const float step = kCardW / static_cast<float>(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         Sprite* a = Sprite::create("demo/" + order[i] + ".png");
