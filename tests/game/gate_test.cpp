@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 #include "GrownUp.h"
 #include "engine/platform/SceneDump.h"
+#include "engine/platform/SdlInput.h"
 #include "host/DesktopHost.h"
 #include "platform/ExitQuestionView.h"
 #include "platform/PrintScreenView.h"
@@ -242,6 +243,31 @@ TEST_F(Gate, TheBackKeyAsksAGrownUpThenTheKeeperWhoLeavesOnlyOnLeave) {
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(ModalPanel::current(), nullptr);
     EXPECT_TRUE(launched.empty());
+}
+
+TEST_F(Gate, OnTheKeyboardNeitherEnterNorEscapeLeaves) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    SdlInput keyboard(*events, [](float x, float y) { return Vec2(x, y); }, [] { return Size(1024, 768); });
+    auto key = [&](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        keyboard.handle(e, true);
+        e.type = SDL_KEYUP;
+        keyboard.handle(e, true);
+        frames(2);
+    };
+    DataManager::getInstance()->setIsCommon(true);
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(passGate(stepper()));
+    ASSERT_NE(dynamic_cast<ExitQuestionView*>(ModalPanel::current()), nullptr);
+    for (SDL_Keycode k : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE, SDLK_y}) {
+        key(k);
+        EXPECT_NE(ModalPanel::current(), nullptr) << SDL_GetKeyName(k) << " answers nothing";
+    }
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(ModalPanel::current(), nullptr) << "Escape keeps playing";
+    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(Gate, MailFromThePhotoPanelWaitsForAGrownUp) {
