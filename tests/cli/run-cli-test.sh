@@ -37,6 +37,11 @@ no-display)
   [ $status = 2 ] || fail "without a display the exit status is $status"
   grep -q "no display" "$out/stderr" || fail "without a display: $(cat "$out/stderr")"
   grep -q -- "--headless" "$out/stderr" || fail "the message does not say how to play without one"
+  # A display that is named but not there. SDL's tries of the other video
+  # drivers leave a buffer of libdbus behind, which is not ours to free.
+  run env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4242 ASAN_OPTIONS=detect_leaks=0 "$game"
+  [ $status = 2 ] || fail "with an unreachable display the exit status is $status"
+  grep -q "could not open the display :4242" "$out/stderr" || fail "unreachable display: $(cat "$out/stderr")"
   ;;
 no-assets)
   # The program alone in a folder, nothing next to it.
