@@ -1,6 +1,8 @@
 # The installed asset tree ${MENAGERIE_ASSET_DIR} mirrors assets/ file for
-# file, except that every X.svg arrives as X.png (drawn by tools/render-art)
-# and every layout (*.csb) is checked by check-layouts before it is copied.
+# file, except that every X.svg arrives as X.png and X@2x.png (drawn by
+# tools/render-art at 1x and 2x), every layout (*.csb) is checked by
+# check-layouts before it is copied, and the message catalogues from po/
+# arrive under locale/ (cmake/Messages.cmake).
 # A broken layout or picture fails the build with the file and the reason.
 set(MENAGERIE_ASSET_SRC ${CMAKE_SOURCE_DIR}/assets)
 set(MENAGERIE_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
@@ -18,7 +20,8 @@ foreach(rel IN LISTS _asset_files)
   if(rel MATCHES "\\.svg$")
     list(APPEND _svgs ${src})
     string(REGEX REPLACE "\\.svg$" ".png" out ${rel})
-    list(APPEND _expected ${out})
+    string(REGEX REPLACE "\\.svg$" "@2x.png" out2 ${rel})
+    list(APPEND _expected ${out} ${out2})
   elseif(rel MATCHES "\\.csb$")
     list(APPEND _layouts ${src})
     list(APPEND _expected ${rel})
@@ -32,6 +35,8 @@ foreach(rel IN LISTS _asset_files)
     list(APPEND _expected ${rel})
   endif()
 endforeach()
+
+include(${CMAKE_SOURCE_DIR}/cmake/Messages.cmake)
 
 # The list of source files, rewritten only when a file comes or goes, so that
 # removing a picture re-checks the layouts that name it.

@@ -34,12 +34,21 @@ Node* makeSprite(const json& desc, const LayoutReader::BuildContext&) {
 }
 
 Node* makeLabel(const json& desc, const LayoutReader::BuildContext&) {
-    Label* l = Label::create(tr(desc["text"].get<std::string>()), desc.value("fontSize", kDefaultFontSize),
+    const std::string text = desc["text"].get<std::string>();
+    Label* l = Label::create(tr(text), desc.value("fontSize", kDefaultFontSize),
                              desc.value("font", std::string(Label::kDefaultFont)));
     if (!l) return nullptr;
     if (auto o = desc.find("outline"); o != desc.end())
         l->enableOutline(color4((*o)["color"]), static_cast<int>((*o)["width"].get<float>() + 0.5f));
-    if (auto w = desc.find("wrapWidth"); w != desc.end()) l->setDimensions(w->get<float>(), 0);
+    if (auto w = desc.find("wrapWidth"); w != desc.end()) {
+        // A height to fit as well: translations shrink into the bubble.
+        auto h = desc.find("fitHeight");
+        l->setDimensions(w->get<float>(), h != desc.end() ? h->get<float>() : 0);
+        if (h != desc.end()) {
+            l->setVerticalAlignment(TextVAlignment::CENTER);
+            l->setShrinkToFit(true);
+        }
+    }
     std::string align = desc.value("align", "left");
     l->setHorizontalAlignment(align == "center" ? TextHAlignment::CENTER
                               : align == "right" ? TextHAlignment::RIGHT

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/text/Language.h"
 #include "engine/base/Node.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
@@ -136,6 +137,9 @@ bool Application::open(std::string& reason) {
     } else {
         FileUtils::getInstance().setAssetRoot(root);
     }
+    // The catalogues are built into the asset tree, next to the pictures.
+    Language::use(_options.lang.empty() ? Language::fromEnvironment() : _options.lang,
+                  root.empty() ? std::string() : root + "/locale");
     if (!_options.dataDir.empty()) KeyValueStore::getInstance().setDirectory(_options.dataDir);
     if (!_iconPicture.empty()) applyIcon();
     return true;

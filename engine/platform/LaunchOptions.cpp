@@ -76,6 +76,13 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
             ok = take(out.assets);
         } else if (arg == "--data-dir") {
             ok = take(out.dataDir);
+        } else if (arg == "--lang") {
+            ok = take(out.lang);
+            if (ok && out.lang.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_") !=
+                          std::string::npos) {
+                reason = "--lang wants a language code such as de or pt_BR, not '" + out.lang + "'";
+                ok = false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             ok = flag(out.help);
         } else {
@@ -94,6 +101,7 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --fullscreen          full screen at the desktop's size (F11 toggles)\n"
            "  --assets DIR          where the game's pictures and sounds are\n"
            "  --data-dir DIR        where the saved game is kept\n"
+           "  --lang CODE           the game's language (de, fr, es, it, pt, nl, pl, en); default from LANG\n"
            "  --headless            no window or sound device; game time runs as fast as it can\n"
            "  --render-every-frame  headless: draw every frame, not only screenshots\n"
            "  --script FILE         play an automation script (- reads commands from standard input);\n"

@@ -14,6 +14,7 @@ struct LaunchOptions {
     std::string script;            // "-" = commands from standard input
     std::string assets;            // asset root; "" = look next to the program
     std::string dataDir;           // where the saved game lives; "" = the default
+    std::string lang;              // the catalogue's language ("de", "pt_BR"); "" = the desktop's
     bool help = false;
 
     // Scripts run headless unless the window is asked for.

@@ -103,8 +103,10 @@ void Sprite::draw(Renderer* r, const AffineTransform& world, uint8_t opacity, co
     if (w <= 0 || h <= 0) return;
     const Vec2 corners[4] = {world.apply(Vec2(0, 0)), world.apply(Vec2(w, 0)), world.apply(Vec2(0, h)),
                              world.apply(Vec2(w, h))};
+    // The frame's rectangle is in points, as is the texture's size.
     const Rect& px = _frame->getRect();
-    const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+    const Size ts = tex->getContentSize();
+    const float tw = ts.width, th = ts.height;
     Rect uv(px.getMinX() / tw, px.getMinY() / th, px.size.width / tw, px.size.height / th);
     // A flip is a texture rectangle walked backwards.
     if (_flipX) uv = Rect(uv.getMaxX(), uv.origin.y, -uv.size.width, uv.size.height);

@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/Image.h"
@@ -49,8 +51,31 @@ TextureCache& TextureCache::getInstance() {
     return *cache;
 }
 
+int TextureCache::pictureScaleForFrame(float w, float h) {
+    // Layouts are fitted by the smaller ratio; that is how big a point gets.
+    const float fit = std::min(w / 1024.0f, h / 768.0f);
+    return fit > 1.25f ? 2 : 1;
+}
+
+std::string TextureCache::resolve(const std::string& name, float* scale) const {
+    FileUtils& files = FileUtils::getInstance();
+    *scale = 1;
+    if (_pictureScale == 2) {
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && name.find('/', dot) == std::string::npos) {
+            std::string twice = files.fullPathForFilename(name.substr(0, dot) + "@2x" + name.substr(dot));
+            if (!twice.empty()) {
+                *scale = 2;
+                return twice;
+            }
+        }
+    }
+    return files.fullPathForFilename(name);
+}
+
 Texture2D* TextureCache::addImage(const std::string& name) {
-    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    float scale = 1;
+    std::string path = resolve(name, &scale);
     if (!path.empty()) {
         auto it = _textures.find(path);
         if (it != _textures.end()) return it->second;
@@ -60,15 +85,24 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (!img) return nullptr;
     auto* tex = new Texture2D();
     tex->initWithImage(img);
+    tex->setScale(scale);
     tex->setPath(path);
     _textures[path] = tex;  // the cache keeps the first reference
     return tex;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
-    std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    float scale = 1;
+    std::string path = resolve(name, &scale);
     auto it = _textures.find(path.empty() ? name : path);
     return it == _textures.end() ? nullptr : it->second;
+}
+
+std::size_t TextureCache::pixelBytes() const {
+    std::size_t total = 0;
+    for (const auto& [path, tex] : _textures)
+        total += static_cast<std::size_t>(tex->getPixelsWide()) * static_cast<std::size_t>(tex->getPixelsHigh()) * 4;
+    return total;
 }
 
 void TextureCache::removeUnusedTextures() {

@@ -19,7 +19,11 @@ public:
     bool initWithImage(Image* image);
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
-    Size getContentSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
+    // In points: a 2x picture has twice the pixels of its 1x twin, the same size.
+    Size getContentSize() const { return {_width / _scale, _height / _scale}; }
+    // Pixels per point: 1, or 2 for a picture of the 2x set.
+    float getScale() const { return _scale; }
+    void setScale(float s) { _scale = s > 0 ? s : 1.0f; }
     // The pixels; after changing them call updateWithImage(getImage()).
     Image* getImage() const { return _image; }
     void updateWithImage(Image* image);
@@ -50,6 +54,7 @@ public:
 private:
     Image* _image = nullptr;
     int _width = 0, _height = 0;
+    float _scale = 1.0f;
     std::string _path;
     bool _premultiplied = false, _renderTarget = false;
     void* _handle = nullptr;
@@ -62,15 +67,27 @@ class TextureCache {
 public:
     static TextureCache& getInstance();
     // Null (and one AssetLog entry) when the file is missing or unreadable.
+    // With a picture scale of 2, "X.png" loads "X@2x.png" when there is one.
     Texture2D* addImage(const std::string& name);
+    // The picture set to load: 2 for frames over 1.25 times the design size.
+    void setPictureScale(int scale) { _pictureScale = scale == 2 ? 2 : 1; }
+    int getPictureScale() const { return _pictureScale; }
+    // The set for a frame of w x h pixels, laid out for a 1024x768 design.
+    static int pictureScaleForFrame(float w, float h);
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t size() const { return _textures.size(); }
+    // What the cached pictures' pixels take, in bytes (each is kept once in
+    // memory and once more by the renderer).
+    std::size_t pixelBytes() const;
 
 private:
     TextureCache() = default;
+    // The file a name loads at the current scale, and that file's scale.
+    std::string resolve(const std::string& name, float* scale) const;
     std::unordered_map<std::string, Texture2D*> _textures;
+    int _pictureScale = 1;
 };
 
 }  // namespace engine

@@ -132,6 +132,12 @@ void Label::setDimensions(float width, float height) {
     relayout();
 }
 
+void Label::setShrinkToFit(bool on) {
+    if (on == _shrink) return;
+    _shrink = on;
+    relayout();
+}
+
 void Label::setHorizontalAlignment(TextHAlignment a) {
     if (a == _hAlign) return;
     _hAlign = a;
@@ -145,7 +151,7 @@ void Label::setVerticalAlignment(TextVAlignment a) {
 }
 
 int Label::measure(const std::string& s) const {
-    TTF_Font* font = FontCache::getInstance().get(_fontPath, static_cast<int>(std::lround(_fontSize)));
+    TTF_Font* font = FontCache::getInstance().get(_fontPath, static_cast<int>(std::lround(_fitted)));
     int w = 0, h = 0;
     if (!font || s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
     return w;
@@ -181,30 +187,47 @@ std::vector<std::string> Label::wrapParagraph(const std::string& para, int maxWi
     return out;
 }
 
-void Label::relayout() {
+void Label::layLines() {
     _lines.clear();
     _lineWidths.clear();
     _imageWidth = _imageHeight = 0;
-    _textureDirty = true;
-
-    const int px = static_cast<int>(std::lround(_fontSize));
+    const int px = static_cast<int>(std::lround(_fitted));
     TTF_Font* font = FontCache::getInstance().get(_fontPath, px);
     const int o = _outlineWidth;
-    if (font && !_text.empty()) {
-        int maxInner = INT_MAX;
-        if (_boxWidth > 0) maxInner = std::max(1, static_cast<int>(_boxWidth) - 2 * o);
-        for (const std::string& para : split(_text, '\n'))
-            for (std::string& line : wrapParagraph(para, maxInner)) _lines.push_back(std::move(line));
-        int widest = 0;
-        for (const std::string& line : _lines) {
-            _lineWidths.push_back(measure(line));
-            widest = std::max(widest, _lineWidths.back());
-        }
-        int inner = widest;
-        int n = static_cast<int>(_lines.size());
-        _imageWidth = inner + 2 * o;
-        _imageHeight = (n - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font) + 2 * o;
+    if (!font || _text.empty()) return;
+    int maxInner = INT_MAX;
+    if (_boxWidth > 0) maxInner = std::max(1, static_cast<int>(_boxWidth) - 2 * o);
+    for (const std::string& para : split(_text, '\n'))
+        for (std::string& line : wrapParagraph(para, maxInner)) _lines.push_back(std::move(line));
+    int widest = 0;
+    for (const std::string& line : _lines) {
+        _lineWidths.push_back(measure(line));
+        widest = std::max(widest, _lineWidths.back());
     }
+    int n = static_cast<int>(_lines.size());
+    _imageWidth = widest + 2 * o;
+    _imageHeight = (n - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font) + 2 * o;
+}
+
+bool Label::fits() const {
+    if (_imageHeight > _boxHeight) return false;
+    const float room = _boxWidth - 2.0f * _outlineWidth;
+    for (const std::string& para : split(_text, '\n'))
+        for (const std::string& word : split(para, ' '))
+            if (measure(word) > room) return false;  // it would break between letters
+    return true;
+}
+
+void Label::relayout() {
+    _textureDirty = true;
+    _fitted = _fontSize;
+    layLines();
+    // Long words in some languages: smaller letters before broken words.
+    if (_shrink && _boxWidth > 0 && _boxHeight > 0)
+        while (_fitted > 8 && !fits()) {
+            _fitted -= 1;
+            layLines();
+        }
 
     Size content(static_cast<float>(_imageWidth), static_cast<float>(_imageHeight));
     if (_boxWidth > 0) content.width = _boxWidth;
@@ -219,21 +242,26 @@ void Label::rasterise() {
     _textureDirty = false;
     _texture = nullptr;
     if (_imageWidth <= 0 || _imageHeight <= 0) return;
-    const int px = static_cast<int>(std::lround(_fontSize));
+    // On a 2x frame the letters are drawn at twice the size into the same
+    // rectangle, so they stay as sharp as the 2x pictures around them.
+    const int k = TextureCache::getInstance().getPictureScale();
+    const int px = static_cast<int>(std::lround(_fitted * k));
     FontCache& fonts = FontCache::getInstance();
     TTF_Font* fill = fonts.get(_fontPath, px);
-    const int o = _outlineWidth;
+    const int o = _outlineWidth * k;
     TTF_Font* ring = o > 0 ? fonts.get(_fontPath, px, o) : nullptr;
     if (!fill) return;
 
-    const int w = _imageWidth, h = _imageHeight;
+    const int w = _imageWidth * k, h = _imageHeight * k;
     const std::size_t count = static_cast<std::size_t>(w) * h;
     std::vector<uint8_t> fillCover(count, 0), ringCover(ring ? count : 0, 0);
     const int inner = w - 2 * o;
     const int skip = TTF_FontLineSkip(fill);
     for (std::size_t i = 0; i < _lines.size(); ++i) {
         if (_lines[i].empty()) continue;
-        int x = o + alignOffset(inner - _lineWidths[i], _hAlign);
+        int lineWidth = _lineWidths[i] * k;
+        if (k != 1) TTF_SizeUTF8(fill, _lines[i].c_str(), &lineWidth, nullptr);
+        int x = o + alignOffset(inner - lineWidth, _hAlign);
         int y = o + static_cast<int>(i) * skip;
         stamp(fill, _lines[i], fillCover, w, h, x, y);
         // The outlined glyphs come out larger by the outline on every side.

@@ -45,6 +45,12 @@ public:
     // takes the height of the text. Size::ZERO removes the box.
     void setDimensions(float width, float height);
     Size getDimensions() const { return {_boxWidth, _boxHeight}; }
+    // With a box of both width and height: the letters get smaller, a point
+    // at a time, until every line fits the box and no word has to break.
+    void setShrinkToFit(bool on);
+    bool getShrinkToFit() const { return _shrink; }
+    // The size the letters are drawn at (the font size unless shrunk).
+    float getFittedFontSize() const { return _fitted; }
     void setHorizontalAlignment(TextHAlignment a);
     void setVerticalAlignment(TextVAlignment a);
     void setAlignment(TextHAlignment h, TextVAlignment v) {
@@ -65,12 +71,15 @@ public:
 
 private:
     void relayout();
+    void layLines();
+    bool fits() const;
     void rasterise();
     std::vector<std::string> wrapParagraph(const std::string& para, int maxWidth) const;
     int measure(const std::string& s) const;
 
     std::string _text, _fontPath;
-    float _fontSize = 0;
+    float _fontSize = 0, _fitted = 0;
+    bool _shrink = false;
     Color4B _textColor{255, 255, 255, 255};
     Color4B _outlineColor{75, 46, 57, 255};
     int _outlineWidth = 0;

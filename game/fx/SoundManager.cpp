@@ -71,3 +71,12 @@ void SoundManager::playTimeEffect(const std::string& file, float seconds) {
     playEffect(file);
     scene->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([this] { _timeBusy = false; })));
 }
+
+const char* SoundManager::babbleFile(Babble kind) {
+    switch (kind) {
+        case Babble::Cheer: return "shuohua_zan.mp3";
+        case Babble::TryAgain: return "shuohua_zaishi.mp3";
+        case Babble::Question: break;
+    }
+    return "shuohua_wen.mp3";
+}

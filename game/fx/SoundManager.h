@@ -30,6 +30,10 @@ public:
     void playClickTool() { playEffect("click_btn.mp3"); }
     void playClickToolDouDou() { playEffect("doudou.mp3"); }
     void playAddTool() { playEffect("daojuchuxian.mp3"); }
+    // The keeper's babble while a bubble grows, one for each kind of line.
+    enum class Babble { Question, Cheer, TryAgain };
+    static const char* babbleFile(Babble kind);
+    void playBabble(Babble kind) { playEffect(babbleFile(kind)); }
 
     const std::vector<LOOPEFFECT>& getLoopList() const { return _loops; }
     // A new run's values (tests).

@@ -42,6 +42,7 @@ void DuiHuaView::addDuiHua(int n) {
     SoundManager::getInstance()->playAddTool();
     Node* b = bubble(n);
     if (!b) return;
+    SoundManager::getInstance()->playBabble(babble());  // the keeper talks while it grows
     b->setVisible(true);
     b->setOpacity(254);  // growing: not yet tappable
     float s = b->getScaleX();

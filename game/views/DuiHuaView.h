@@ -1,6 +1,7 @@
 #pragma once
 // A modal dialogue: the keeper slides in, a speech bubble pops up and waits
 // for a tap, then the next step is handed back to the parent view.
+#include "fx/SoundManager.h"
 #include "views/BaseView.h"
 #include "views/HandBack.h"
 
@@ -22,6 +23,8 @@ public:
     void setTapAnywhere(bool on) { _tapAnywhere = on; }
 
 protected:
+    // What the keeper's babble sounds like while a bubble grows.
+    virtual SoundManager::Babble babble() const { return SoundManager::Babble::Question; }
     // Loads a dialogue layout as the UI node, its timeline looping.
     void loadLayout(const char* file);
     // What happens once bubble n has shrunk away.
@@ -74,6 +77,7 @@ public:
     void onRun() override;
 
 protected:
+    SoundManager::Babble babble() const override { return SoundManager::Babble::Cheer; }
     void onBubbleGone(int n) override;
 };
 
@@ -85,5 +89,6 @@ public:
     void onRun() override;
 
 protected:
+    SoundManager::Babble babble() const override { return SoundManager::Babble::TryAgain; }
     void onBubbleGone(int n) override;
 };

@@ -28,7 +28,7 @@ TEST(LaunchOptions, DefaultsToAWindowedFrameOf1024x768) {
 
 TEST(LaunchOptions, ReadsEveryOption) {
     LaunchOptions o = parsed({"--window", "1280x720", "--fullscreen", "--assets", "/a", "--data-dir=/d",
-                              "--render-every-frame", "--headless"});
+                              "--render-every-frame", "--headless", "--lang", "pt_BR"});
     EXPECT_EQ(o.frameWidth, 1280);
     EXPECT_EQ(o.frameHeight, 720);
     EXPECT_TRUE(o.fullscreen);
@@ -36,6 +36,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_TRUE(o.renderEveryFrame);
     EXPECT_TRUE(o.isHeadless());
+    EXPECT_EQ(o.lang, "pt_BR");
 }
 
 TEST(LaunchOptions, ScriptsRunHeadlessUnlessTheWindowIsAskedFor) {
@@ -68,6 +69,8 @@ TEST(LaunchOptions, RefusesBadInput) {
                           Case{{"--assets="}, "needs a value"},
                           Case{{"--headless=yes"}, "takes no value"},
                           Case{{"--frobnicate"}, "unknown option '--frobnicate'"},
+                          Case{{"--lang", "../../etc"}, "language code"},
+                          Case{{"--lang"}, "needs a value"},
                           Case{{"stray"}, "unknown option 'stray'"}}) {
         LaunchOptions o;
         std::string reason;
@@ -79,7 +82,7 @@ TEST(LaunchOptions, RefusesBadInput) {
 TEST(LaunchOptions, UsageNamesEveryOption) {
     std::string text = LaunchOptions::usage("menagerie");
     for (const char* opt : {"--window", "--fullscreen", "--assets", "--data-dir", "--headless", "--render-every-frame",
-                            "--script", "--window-visible"})
+                            "--script", "--window-visible", "--lang"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }
 

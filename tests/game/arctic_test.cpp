@@ -5,6 +5,34 @@ using namespace gametest;
 
 namespace {
 
+Rect box(Node* n) {
+    return n->getNodeToWorldTransform().apply(Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+}
+
+TEST_F(Arctic, TheKeeperAndHisBubbleCoverNeitherAnimalsNorTrayAndEachBarShowsItsAnimal) {
+    seconds(3.0);  // the keeper is in, his bubble fully grown
+    DuiHuaView* hello = nullptr;
+    for (Node* c : hall->getChildren())
+        if ((hello = dynamic_cast<BeiJiDuiHuaView*>(c))) break;
+    ASSERT_NE(hello, nullptr);
+    shot("arctic-hello");
+    std::vector<Node*> covered = {ui("tuopan")};
+    for (int t = 1; t <= 3; ++t) covered.push_back(animalNode(t));
+    for (const char* name : {"ren", "duihua"}) {
+        Node* n = hello->getUINode()->getChildByName(name);
+        ASSERT_NE(n, nullptr);
+        for (Node* c : covered) EXPECT_FALSE(box(n).intersectsRect(box(c))) << name << " covers " << c->getName();
+    }
+    for (int t = 1; t <= 3; ++t) {
+        auto* face = dynamic_cast<Sprite*>(ui(BeiJiGuanView::animal(t)->bar)->getChildByName("lian"));
+        ASSERT_NE(face, nullptr);
+        auto* body = dynamic_cast<Sprite*>(animalNode(t)->getChildByName("shenti"));
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(face->getPicturePath(), body->getPicturePath());
+        EXPECT_TRUE(face->isVisible());
+    }
+}
+
 TEST_F(Arctic, HallIsBuiltAsLaidOut) {
     for (const char* n : {"shiwu", "xiangfa", "qie", "beijixiong", "huli", "jindu_qie", "jindu_beijixiong", "jindu_beijihu"})
         ASSERT_NE(ui(n), nullptr) << n;
@@ -45,12 +73,23 @@ TEST_F(Arctic, OnlyTheWishingAnimalIsFedAndTheFeedingPointDecides) {
     EXPECT_EQ(hall->getStep(), BEIJI_STEP_WAIT);
 }
 
-TEST_F(Arctic, WrongFoodChangesNothing) {
+TEST_F(Arctic, WrongFoodFrownsForAMomentAndChangesNothing) {
     toFirstWish();
     const int who = wishBubble()->getTag(), food = wishedFood();
     const int wrong = food % 6 + 1;
     Node* piece = pieceOf(wrong);
-    feed(piece, mouthOf(who));
+    Node* face = animalNode(who)->getChildByName("tongku");
+    Node* smile = animalNode(who)->getChildByName("zui");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(smile, nullptr);
+    EXPECT_FALSE(face->isVisible()) << "waiting animals smile";
+    feed(piece, mouthOf(who));  // 0.4 s pass after the drop
+    shot("arctic-wrong-food");
+    EXPECT_TRUE(face->isVisible()) << "a wrong food gets the pained face";
+    EXPECT_FALSE(smile->isVisible());
+    seconds(BeiJiGuanView::kPainedSeconds);
+    EXPECT_FALSE(face->isVisible()) << "then back to waiting";
+    EXPECT_TRUE(smile->isVisible());
     EXPECT_EQ(bar(who), 0);
     EXPECT_EQ(hall->getStep(), BEIJI_STEP_WISH);
     EXPECT_TRUE(wishBubble() != nullptr && wishBubble()->getTag() == who);
@@ -84,7 +123,16 @@ TEST_F(Arctic, NineRightFoodsFillEveryBarThenSuccessAndStars) {
     }
     EXPECT_TRUE(success);
     EXPECT_TRUE(stars);
+    seconds(1.0);
     shot("arctic-done");
+    // The card leaves the celebrating animals in sight.
+    for (Node* c : hall->getChildren()) {
+        auto* panel = dynamic_cast<SuccessDuiHuaView*>(c);
+        if (!panel) continue;
+        for (Node* card : panel->getUINode()->getChildren())
+            for (int t = 1; t <= 3; ++t)
+                EXPECT_FALSE(box(card).intersectsRect(box(animalNode(t)))) << BeiJiGuanView::animal(t)->node;
+    }
     tap({512, 100});
     seconds(1.0);
     EXPECT_EQ(hall->getStep(), BEIJI_STEP_DONE) << "the panel closes without a new step";

@@ -19,6 +19,16 @@ if [ "$name" = music ]; then
     [ $run = 2 ] && sed -i '/music_on$/d' "$out/script-$run.txt"
     "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data"
   done
+elif [ "$name" = lang ]; then
+  # The desktop's language, then --lang over it, then one without a catalogue.
+  for run in desktop option unknown; do
+    sed "s#RUN#$run#g" "$out/script.txt" > "$out/script-$run.txt"
+    case $run in
+    desktop) LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data" ;;
+    option) LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 "$game" --lang fr --headless --script "$out/script-$run.txt" --data-dir "$out/data" ;;
+    unknown) LC_ALL= LC_MESSAGES= LANG=sw_KE.UTF-8 "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data" ;;
+    esac
+  done
 else
   "$game" --headless --script "$out/script.txt" --data-dir "$out/data" "${extra[@]}"
 fi
@@ -71,6 +81,11 @@ assert sign and sign["shown"], "the not-kept sign shows"
 assert find(sign, "sign")["picture"] == "printscreen/shibai.png"
 assert "could not be saved" in find(sign, "words")["text"]
 PY
+  ;;
+lang)
+  grep -q "Hallo, ich bin Sam, der Tierpfleger!" "$out/lang-desktop.json" || { echo "LANG=de_DE gave no German hello"; exit 1; }
+  grep -q "Bonjour, je suis Sam, le gardien du zoo !" "$out/lang-option.json" || { echo "--lang fr gave no French hello"; exit 1; }
+  grep -q "Hello, I'm Sam the zoo keeper!" "$out/lang-unknown.json" || { echo "no English hello without a catalogue"; exit 1; }
   ;;
 music)
   python3 - "$out/music-1.json" "$out/music-2.json" "$out/data/store.json" <<'PY'

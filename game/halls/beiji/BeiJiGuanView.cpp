@@ -163,12 +163,29 @@ void BeiJiGuanView::onTouchMoved(Touch* touch, Event*) {
                 } else {
                     ghost->setOpacity(0);
                     SoundManager::getInstance()->playEffect(a->unhappySound);
+                    showPained(body);
                 }
                 break;
             }
         }
     }
     onDropMove(touch);
+}
+
+void BeiJiGuanView::showPained(Node* body) {
+    // A face as well as a sound: the smile gives way to a frown for a moment.
+    Node* face = body->getChildByName("tongku");
+    Node* mouth = body->getChildByName("zui");
+    if (!face) return;
+    face->stopActionByTag(kPainedTag);
+    face->setVisible(true);
+    if (mouth) mouth->setVisible(false);
+    Action* back = Sequence::create(DelayTime::create(kPainedSeconds), CallFunc::create([face, mouth] {
+                                        face->setVisible(false);
+                                        if (mouth) mouth->setVisible(true);
+                                    }));
+    back->setTag(kPainedTag);
+    face->runAction(back);
 }
 
 void BeiJiGuanView::onHappy(int tag) {

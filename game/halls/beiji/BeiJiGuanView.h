@@ -45,6 +45,8 @@ public:
     static const Animal* animal(int tag);
     // Food is eaten where its front is: up and left of the finger.
     static constexpr Vec2 kFeedingPoint{0.3f, 0.3f};
+    // How long an animal frowns at a wrong food before it waits again.
+    static constexpr float kPainedSeconds = 1.2f;
 
 protected:
     void enterStep(int step) override;
@@ -54,6 +56,8 @@ private:
     void waitForWish();
     void addDone();
     void onHappy(int tag);
+    void showPained(Node* body);
+    static constexpr int kPainedTag = 0x7e0c;
     static const StepEntry<BeiJiGuanView> kSteps[];
     std::vector<SHIWU> _wishes;
 };
