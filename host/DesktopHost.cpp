@@ -257,7 +257,9 @@ void DesktopHost::start() {
             _bannerLoaded = true;
             // An ad library shows a banner that was asked for as soon as it has one.
             if (_bannerWanted) showHouseBanner(true);
-            std::thread([] { ADBannerManager::onBannerSuccess(); }).detach();
+            // Joined at once: still from another thread, but handed over
+            // before the next frame, so game time cannot outrun it.
+            std::thread([] { ADBannerManager::onBannerSuccess(); }).join();
         },
         1.0f, "host_banner_load");
 }
