@@ -222,7 +222,10 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     }
     if (tex->getUploadedVersion() != tex->getVersion()) {
         if (_batchTexture == h->sdl) flush();
-        if (Image* img = tex->getImage()) {
+        int x0, y0, x1, y1;
+        if (tex->getImage() && tex->getChangedRegion(x0, y0, x1, y1)) {
+            uploadPart(h, tex, x0, y0, x1, y1);
+        } else if (Image* img = tex->getImage()) {
             const uint8_t* src = img->getData();
             if (!tex->hasPremultipliedAlpha()) {
                 _scratch.resize(img->getDataLen());
@@ -241,6 +244,52 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         tex->setUploadedVersion(tex->getVersion());
     }
     return h->sdl;
+}
+
+// A painted picture changes a little at a time; sending only that part saves
+// most of the upload. What is known about its alpha can only grow: a part
+// that turns see-through makes the whole need blending, and the drawn margins
+// widen to take in what is no longer clear.
+void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1) {
+    Image* img = tex->getImage();
+    const int w = x1 - x0, rows = y1 - y0, iw = img->getWidth();
+    const bool multiply = !tex->hasPremultipliedAlpha();
+    _scratch.resize(static_cast<std::size_t>(w) * rows * 4);
+    unsigned alphaAnd = 255;
+    int bx0 = x1, by0 = y1, bx1 = -1, by1 = -1;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* in = img->getData() + (static_cast<std::size_t>(y) * iw + x0) * 4;
+        uint8_t* out = _scratch.data() + static_cast<std::size_t>(y - y0) * w * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x, in += 4, out += 4) {
+            const uint8_t a = in[3];
+            alphaAnd &= a;
+            out[0] = multiply ? times(in[0], a) : in[0];
+            out[1] = multiply ? times(in[1], a) : in[1];
+            out[2] = multiply ? times(in[2], a) : in[2];
+            out[3] = a;
+            if (a) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        bx0 = std::min(bx0, x0 + first), bx1 = std::max(bx1, x0 + last);
+        by0 = std::min(by0, y), by1 = y;
+    }
+    SDL_Rect r{x0, y0, w, rows};
+    SDL_UpdateTexture(h->sdl, &r, _scratch.data(), w * 4);
+    if (tex->isRenderTarget()) return;
+    h->opaque = h->opaque && alphaAnd == 255;
+    if (bx1 < 0) return;
+    bx0 = std::max(0, bx0 - 1), by0 = std::max(0, by0 - 1);
+    bx1 = std::min(h->w, bx1 + 2), by1 = std::min(h->h, by1 + 2);
+    if (h->x0 >= h->x1 || h->y0 >= h->y1) {
+        h->x0 = bx0, h->y0 = by0, h->x1 = bx1, h->y1 = by1;
+        return;
+    }
+    h->x0 = std::min(h->x0, bx0), h->y0 = std::min(h->y0, by0);
+    h->x1 = std::max(h->x1, bx1), h->y1 = std::max(h->y1, by1);
 }
 
 Size SdlRenderer::getTargetSize() const {

@@ -87,6 +87,8 @@ private:
     bool init(SDL_Window* window, const char* driver, int w, int h, bool vsync);
     SDL_Texture* textureFor(Texture2D* tex);
     static void measureAlpha(Handle* h, const uint8_t* rgba, int w, int hgt, bool target);
+    // Uploads columns [x0, x1) and rows [y0, y1) of the texture's picture.
+    void uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1);
     void forget(Handle* h);
     void bindTarget(Texture2D* target);
     bool windowHoldsFrame();

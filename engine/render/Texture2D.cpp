@@ -28,7 +28,34 @@ void Texture2D::updateWithImage(Image* image) {
     _image = image;
     _width = image->getWidth();
     _height = image->getHeight();
+    _changedAll = true;
     ++_version;
+}
+
+void Texture2D::updateRegion(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, _width), y1 = std::min(y1, _height);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (_cx0 >= _cx1) {
+        _cx0 = x0, _cy0 = y0, _cx1 = x1, _cy1 = y1;
+    } else {
+        _cx0 = std::min(_cx0, x0), _cy0 = std::min(_cy0, y0);
+        _cx1 = std::max(_cx1, x1), _cy1 = std::max(_cy1, y1);
+    }
+    ++_version;
+}
+
+bool Texture2D::getChangedRegion(int& x0, int& y0, int& x1, int& y1) const {
+    // Never uploaded to this backend: it needs everything.
+    if (_changedAll || _uploaded == 0) return false;
+    x0 = _cx0, y0 = _cy0, x1 = _cx1, y1 = _cy1;
+    return true;
+}
+
+void Texture2D::setUploadedVersion(unsigned v) {
+    _uploaded = v;
+    _changedAll = false;
+    _cx0 = _cy0 = _cx1 = _cy1 = 0;
 }
 
 void Texture2D::releaseBackend() {
@@ -37,6 +64,7 @@ void Texture2D::releaseBackend() {
     _handle = nullptr;
     _destroy = nullptr;
     _uploaded = 0;
+    _changedAll = true;
     if (h && destroy) destroy(h);
 }
 

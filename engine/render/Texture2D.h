@@ -24,9 +24,15 @@ public:
     // Pixels per point: 1, or 2 for a picture of the 2x set.
     float getScale() const { return _scale; }
     void setScale(float s) { _scale = s > 0 ? s : 1.0f; }
-    // The pixels; after changing them call updateWithImage(getImage()).
+    // The pixels; after changing them call updateWithImage(getImage()), or
+    // updateRegion() when only a part changed.
     Image* getImage() const { return _image; }
     void updateWithImage(Image* image);
+    // Columns [x0, x1) and rows [y0, y1) from the top have changed: the next
+    // draw uploads only the part changed since the last upload.
+    void updateRegion(int x0, int y0, int x1, int y1);
+    // The part to upload, false when it is the whole picture.
+    bool getChangedRegion(int& x0, int& y0, int& x1, int& y1) const;
     // Path it was loaded from, "" for made-up textures.
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& p) { _path = p; }
@@ -49,7 +55,8 @@ public:
     void releaseBackend();
     unsigned getVersion() const { return _version; }
     unsigned getUploadedVersion() const { return _uploaded; }
-    void setUploadedVersion(unsigned v) { _uploaded = v; }
+    // What is uploaded now; the changed part starts empty again.
+    void setUploadedVersion(unsigned v);
 
 private:
     Image* _image = nullptr;
@@ -60,6 +67,8 @@ private:
     void* _handle = nullptr;
     void (*_destroy)(void*) = nullptr;
     unsigned _version = 1, _uploaded = 0;
+    bool _changedAll = true;
+    int _cx0 = 0, _cy0 = 0, _cx1 = 0, _cy1 = 0;
 };
 
 // Textures by resolved path. removeUnusedTextures() drops those nobody else holds.

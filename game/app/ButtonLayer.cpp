@@ -182,9 +182,15 @@ void ButtonLayer::fanOut(Node* n, const Vec2& to, float angle) {
                                   RotateTo::create(0.1f, 0)));
 }
 
-void ButtonLayer::fanIn(Node* n, const Vec2& to, float angle, bool hideAfter) {
+void ButtonLayer::fanIn(Node* n, const Vec2& to, float angle, bool hideAfter, bool animate) {
     if (!n) return;
     n->stopAllActions();
+    if (!animate) {
+        n->setPosition(to);
+        n->setRotation(0);
+        if (hideAfter) n->setVisible(false);
+        return;
+    }
     auto move = Spawn::create(EaseBackIn::create(MoveTo::create(0.3f, to)), RotateTo::create(0.3f, angle));
     if (hideAfter) n->runAction(Sequence::create(move, RotateTo::create(0.1f, 0), Hide::create()));
     else n->runAction(Sequence::create(move, RotateTo::create(0.1f, 0)));
@@ -220,23 +226,43 @@ void ButtonLayer::onSetOn(Ref*) {
 
 void ButtonLayer::onSetOff(Ref* item) {
     if (item) SoundManager::getInstance()->playClickTool();
+    closeFan(true);
+}
+
+void ButtonLayer::closeFanNow() {
+    for (Node* n : {static_cast<Node*>(_mainMenu), static_cast<Node*>(_nextMenu)}) n->stopAllActions();
+    _mainMenu->setPosition(_homePosition);
+    _nextMenu->setPosition(0, 0);
+    closeFan(false);
+}
+
+void ButtonLayer::closeFan(bool animate) {
     const float d = dy();
-    _setOff->runAction(Sequence::create(RotateTo::create(0.15f, 60), RotateTo::create(0.15f, 0), Hide::create()));
-    _setOn->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
-    fanIn(_home, Vec2(0, 0), 60, true);
-    fanIn(_musicOn, Vec2(0, 0), -60, true);
-    fanIn(_musicOff, Vec2(0, 0), -60, true);
-    fanIn(_save, Vec2(0, 0), -60, true);
-    fanIn(_common, Vec2(0, 0), -60, true);
-    fanIn(_map, Vec2(0, -d), -60, false);
-    const bool map = _map->isVisible();
-    if (_moreGames) {
-        _moreGames->stopAllActions();
-        _moreGames->runAction(EaseBackIn::create(MoveTo::create(0.3f, _homePosition - Vec2(0, (map ? 2 : 1) * d))));
+    _setOff->stopAllActions();
+    _setOn->stopAllActions();
+    if (animate) {
+        _setOff->runAction(Sequence::create(RotateTo::create(0.15f, 60), RotateTo::create(0.15f, 0), Hide::create()));
+        _setOn->runAction(Sequence::create(DelayTime::create(0.3f), Show::create()));
+    } else {
+        _setOff->setRotation(0);
+        _setOff->setVisible(false);
+        _setOn->setRotation(0);
+        _setOn->setVisible(true);
     }
-    if (_miniGame) {
-        _miniGame->stopAllActions();
-        _miniGame->runAction(EaseBackIn::create(MoveTo::create(0.3f, _mainMenu->getPosition() - Vec2(0, (map ? 3 : 2) * d))));
+    fanIn(_home, Vec2(0, 0), 60, true, animate);
+    fanIn(_musicOn, Vec2(0, 0), -60, true, animate);
+    fanIn(_musicOff, Vec2(0, 0), -60, true, animate);
+    fanIn(_save, Vec2(0, 0), -60, true, animate);
+    fanIn(_common, Vec2(0, 0), -60, true, animate);
+    fanIn(_map, Vec2(0, -d), -60, false, animate);
+    const bool map = _map->isVisible();
+    const Vec2 moreGames = _homePosition - Vec2(0, (map ? 2 : 1) * d);
+    const Vec2 miniGame = _mainMenu->getPosition() - Vec2(0, (map ? 3 : 2) * d);
+    for (auto [n, to] : {std::pair{_moreGames, moreGames}, std::pair{_miniGame, miniGame}}) {
+        if (!n) continue;
+        n->stopAllActions();
+        if (animate) n->runAction(EaseBackIn::create(MoveTo::create(0.3f, to)));
+        else n->setPosition(to);
     }
 }
 

@@ -29,6 +29,9 @@ public:
     void onMusicOff(Ref* item);
     void onSetOn(Ref* item);
     void onSetOff(Ref* item);
+    // The fan shut and the HUD in its place at once, with nothing left moving
+    // (a test starting fresh).
+    void closeFanNow();
 
     // The mini-game entry takes its slot in the column when it exists.
     void setMiniGameView(Node* view);
@@ -44,7 +47,8 @@ private:
     static constexpr int kPulseTag = 77;
     MenuItemImage* makeItem(const char* name, const char* picture, void (ButtonLayer::*handler)(Ref*));
     void fanOut(Node* n, const Vec2& to, float angle);
-    void fanIn(Node* n, const Vec2& to, float angle, bool hideAfter);
+    void fanIn(Node* n, const Vec2& to, float angle, bool hideAfter, bool animate);
+    void closeFan(bool animate);
     float dy() const;
     void squash(Node* n);
 

@@ -25,6 +25,7 @@
 #include "engine/host/HostMethods.h"
 #include "engine/render/SdlRenderer.h"
 #include "fx/SoundManager.h"
+#include "paint/DrawManager.h"
 #include "state/CoinManager.h"
 #include "state/MapManager.h"
 #include "platform/SDKManager.h"
@@ -88,6 +89,9 @@ protected:
             layer->setVisible(true);
             layer->setPosition(0, 0);
         }
+        // The HUD lives for the process: a fan a test left open would swallow
+        // the next test's first tap.
+        ButtonLayer::getInstance()->closeFanNow();
         // The layers are built once a process; what they load is checked by
         // their own tests, so every test starts with a clean asset log.
         AssetLog::getInstance().clear();
@@ -100,6 +104,7 @@ protected:
         DataManager::getInstance()->reset();
         SDKManager::getInstance()->reset();
         SoundManager::getInstance()->reset();
+        DrawManager::getInstance()->reset();
         CoinManager::getInstance()->setCoinNum(0);
         MapManager::getInstance()->reset();
         auto recorder = std::make_unique<RecordingAudio>();
