@@ -6,6 +6,7 @@
 #include "fx/EffectManager.h"
 #include "fx/ParManager.h"
 #include "fx/SoundManager.h"
+#include "minigames/MiniGameView.h"
 #include "platform/MoreGamesView.h"
 #include "platform/PrintScreenView.h"
 #include "platform/SDKManager.h"
@@ -58,6 +59,7 @@ bool ButtonLayer::init() {
     _mainMenu->setPosition(_homePosition);
 
     if ((_moreGames = MoreGamesBtnView::create())) addChild(_moreGames);
+    if (Node* coins = MiniGameView::create()) setMiniGameView(coins);
     // Closed from the first frame: nothing of the fan may take a tap before
     // its closing animation has run.
     for (MenuItemImage* i : {_setOff, _home, _musicOn, _musicOff, _save, _common}) i->setVisible(false);

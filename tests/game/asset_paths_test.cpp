@@ -30,6 +30,8 @@ const Family kFamilies[] = {
     {"particle/wancheng/particle_wancheng", ".plist", 1, 3},  // finishing sparkle
     {"ert_5/ert_sy/ert_xf", ".png", 1, 6},                     // the arctic foods
     {"particle/huanzhuang/particle_huanzhuang", ".plist", 1, 3},  // a change of clothes
+    {"minigame/jieshuiguo/node", ".png", 1, 8},                // the falling fruit
+    {"minigame/rongpingzi/pingzi", ".png", 1, 8},              // the bottles
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:

@@ -22,6 +22,12 @@ if [ "$name" = music ]; then
     [ $run = 2 ] && sed -i '/music_on$/d' "$out/script-$run.txt"
     "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data"
   done
+elif [ "$name" = coins ]; then
+  # Twice, each on a fresh saved game: the same play must come out the same.
+  for run in 1 2; do
+    sed "s#RUN#$run#g" "$out/script.txt" > "$out/script-$run.txt"
+    "$game" --headless --script "$out/script-$run.txt" --data-dir "$out/data-$run"
+  done
 elif [ "$name" = lang ]; then
   # The desktop's language, then --lang over it, then one without a catalogue.
   for run in desktop option unknown; do
@@ -89,6 +95,24 @@ lang)
   grep -q "Hallo, ich bin Sam, der Tierpfleger!" "$out/lang-desktop.json" || { echo "LANG=de_DE gave no German hello"; exit 1; }
   grep -q "Bonjour, je suis Sam, le gardien du zoo !" "$out/lang-option.json" || { echo "--lang fr gave no French hello"; exit 1; }
   grep -q "Hello, I'm Sam the zoo keeper!" "$out/lang-unknown.json" || { echo "no English hello without a catalogue"; exit 1; }
+  ;;
+coins)
+  expect_png "$out/coins-1.png" "1024 768"
+  cmp -s "$out/coins-1-over.json" "$out/coins-2-over.json" || { echo "two runs of one script played differently"; exit 1; }
+  python3 - "$out/coins-1-flick.json" "$out/coins-1-over.json" "$out/data-1/store.json" <<'PY'
+import json, sys
+def find(node, want, out):
+    if node.get("name") == want or node.get("class") == want:
+        out.append(node)
+    for c in node.get("children", []):
+        find(c, want, out)
+    return out
+flick, over = (json.load(open(p)) for p in sys.argv[1:3])
+assert [n["text"] for n in find(flick, "score", [])] == ["1"], "the quick flick landed on the next plank"
+assert find(over, "RongPingZiGameOverView", []), "the slow one ended the game"
+assert [n["text"] for n in find(over, "coin", [])] == ["10"], "ten coins for the point"
+assert json.load(open(sys.argv[3]))["coinNum"] == 10, "and they are saved"
+PY
   ;;
 music)
   python3 - "$out/music-1.json" "$out/music-2.json" "$out/data/store.json" <<'PY'
