@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/BoundedJson.h"
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
 #include "engine/text/Translate.h"
@@ -109,9 +110,11 @@ std::string DesktopHost::shownFolder(const fs::path& file) {
 
 std::map<std::string, std::string> DesktopHost::readLinkSettings(const fs::path& file) {
     std::map<std::string, std::string> out;
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return out;
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A settings file is a few lines; anything huge or deep is not ours.
+    auto j = engine::parseBoundedJson(text, {64 << 10, 8, false});
     if (j.is_discarded() || !j.is_object() || !j.contains("links") || !j["links"].is_object()) return out;
     for (auto& [k, v] : j["links"].items())
         if (v.is_string()) out[k] = v.get<std::string>();

@@ -23,19 +23,21 @@ namespace {
 bool takeHostOptions(std::vector<std::string>& args, DesktopHostOptions& host, std::string& reason) {
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--banner") {
-            if (i + 1 >= args.size()) {
+        // --banner H and --banner=H, like every other option.
+        bool joined = args[i].rfind("--banner=", 0) == 0;
+        if (args[i] == "--banner" || joined) {
+            if (!joined && i + 1 >= args.size()) {
                 reason = "--banner needs a height in pixels";
                 return false;
             }
+            std::string value = joined ? args[i].substr(9) : args[++i];
             char* end = nullptr;
-            long h = std::strtol(args[i + 1].c_str(), &end, 10);
-            if (*end != '\0' || h < 1 || h > 400) {
+            long h = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || h < 1 || h > 400) {
                 reason = "--banner takes a height from 1 to 400 pixels";
                 return false;
             }
             host.bannerHeight = static_cast<int>(h);
-            ++i;
         } else {
             rest.push_back(args[i]);
         }
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
     options.assets = assets;
 
     engine::Application app("Menagerie", options);  // the launcher names it in the player's language
-    hostOptions.interactive = !options.isHeadless();
+    hostOptions.interactive = options.hasPlayer();
     hostOptions.links = DesktopHost::readLinkSettings(settingsFile());
     hostOptions.allowLinks = settings.links;
     hostOptions.kiosk = settings.kiosk;

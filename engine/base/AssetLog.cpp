@@ -13,7 +13,7 @@ AssetLog& AssetLog::getInstance() {
 void AssetLog::recordFailure(const std::string& kind, const std::string& path) {
     std::string entry = kind + ": " + path;
     if (std::find(_failures.begin(), _failures.end(), entry) != _failures.end()) return;
-    std::fprintf(stderr, "menagerie: could not load %s\n", entry.c_str());
+    if (_echo) std::fprintf(stderr, "menagerie: could not load %s\n", entry.c_str());
     _failures.push_back(entry);
 }
 

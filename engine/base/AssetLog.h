@@ -13,9 +13,12 @@ public:
     std::size_t failureCount() const { return _failures.size(); }
     const std::vector<std::string>& failures() const { return _failures; }
     void clear() { _failures.clear(); }
+    // Fuzzers fail millions of loads on purpose; they keep the count only.
+    void setEcho(bool on) { _echo = on; }
 
 private:
     std::vector<std::string> _failures;
+    bool _echo = true;
 };
 
 }  // namespace engine

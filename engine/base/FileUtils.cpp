@@ -16,7 +16,12 @@ FileUtils& FileUtils::getInstance() {
 FileUtils::FileUtils() : _root("."), _searchPaths{""} {}
 
 void FileUtils::setAssetRoot(const std::string& dir) {
-    _root = dir;
+    // Made absolute once: a found path is looked up again later, and a
+    // relative root would be put in front of it a second time.
+    std::error_code ec;
+    fs::path abs = dir.empty() ? fs::path() : fs::absolute(dir, ec);
+    _root = ec ? dir : abs.lexically_normal().string();
+    if (_root.size() > 1 && _root.back() == '/') _root.pop_back();
     _cache.clear();
 }
 

@@ -25,7 +25,7 @@ BlendMode ParticleDescription::blendFromFactors(int /*source*/, int destination)
 ParticleDescription ParticleDescription::fromPropertyList(const PropertyList& p) {
     ParticleDescription d;
     d.mode = p.getInt("emitterType", 0) == 1 ? Mode::Radius : Mode::Gravity;
-    d.maxParticles = std::max(0, p.getInt("maxParticles", d.maxParticles));
+    d.maxParticles = p.getInt("maxParticles", d.maxParticles, 0, kMaxParticles);
     d.duration = p.getFloat("duration", d.duration);
     d.life = p.getFloat("particleLifespan", d.life);
     d.lifeVar = p.getFloat("particleLifespanVariance", d.lifeVar);
@@ -62,11 +62,8 @@ ParticleDescription ParticleDescription::fromPropertyList(const PropertyList& p)
     d.rotatePerSecondVar = p.getFloat("rotatePerSecondVariance", d.rotatePerSecondVar);
 
     // Without a rate the pool refills exactly as fast as particles die.
-    if (auto rate = p.number("emissionRate")) {
-        d.emissionRate = static_cast<float>(*rate);
-    } else {
-        d.emissionRate = d.life > 0 ? static_cast<float>(d.maxParticles) / d.life : 0;
-    }
+    const float refill = d.life > 0 ? static_cast<float>(d.maxParticles) / d.life : 0;
+    d.emissionRate = p.getFloat("emissionRate", refill);
     d.blend = blendFromFactors(p.getInt("blendFuncSource", 1), p.getInt("blendFuncDestination", 771));
     d.textureFileName = p.getString("textureFileName");
     return d;

@@ -16,6 +16,9 @@ struct ColorF {
 
 struct ParticleDescription {
     enum class Mode { Gravity, Radius };
+    // A bigger pool in a file reads as the default: no effect of ours needs
+    // a tenth of it, and a huge one would take all memory.
+    static constexpr int kMaxParticles = 10000;
 
     Mode mode = Mode::Gravity;
     int maxParticles = 100;

@@ -1,5 +1,6 @@
 #include "engine/fx/PropertyList.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,14 +62,15 @@ std::optional<double> PropertyList::number(const std::string& key) const {
     return it->second.num;
 }
 
-float PropertyList::getFloat(const std::string& key, float fallback) const {
+float PropertyList::getFloat(const std::string& key, float fallback, float lo, float hi) const {
     auto n = number(key);
-    return n ? static_cast<float>(*n) : fallback;
+    return n && std::isfinite(*n) && *n >= lo && *n <= hi ? static_cast<float>(*n) : fallback;
 }
 
-int PropertyList::getInt(const std::string& key, int fallback) const {
+int PropertyList::getInt(const std::string& key, int fallback, int lo, int hi) const {
     auto n = number(key);
-    return n ? static_cast<int>(*n) : fallback;
+    // Checked as a double first: casting an out-of-range one is undefined.
+    return n && std::isfinite(*n) && *n >= lo && *n <= hi ? static_cast<int>(*n) : fallback;
 }
 
 std::string PropertyList::getString(const std::string& key, const std::string& fallback) const {

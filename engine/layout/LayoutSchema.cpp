@@ -6,13 +6,27 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/base/BoundedJson.h"
+
 namespace engine {
 
 using json = nlohmann::json;
 
 namespace {
 
-enum class Type { String, Int, Number, Bool, Vec2, Size, Scale, Color, Opacity, Percent, Positive, Outline, Align, Children };
+enum class Type {
+    String, Int, Number, Bool, Vec2, Size, Scale, Color, Opacity, Percent, FontSize, TextBox, Outline, Align, Children
+};
+
+// Sane ranges for the numbers a layout holds: far past anything a screen
+// shows, well inside what a float or an int carries without surprises.
+constexpr double kMaxCoordinate = 100000;  // positions, sizes, anchors
+constexpr double kMaxScale = 1000;
+constexpr double kMaxRotation = 36000;     // a hundred turns
+constexpr double kMaxFontSize = 512;
+constexpr double kMaxTextBox = 16384;     // a label's wrap width or fit height
+constexpr double kMaxOutline = 64;
+constexpr int kMaxFrames = 60 * 60 * 60;   // an hour of timeline
 
 struct KeySpec {
     const char* key;
@@ -43,11 +57,11 @@ const std::map<std::string, std::vector<KeySpec>>& kindKeys() {
         {"label",
          {{"text", Type::String, true},
           {"font", Type::String, false, true, Ref::Font},
-          {"fontSize", Type::Positive},
+          {"fontSize", Type::FontSize},
           {"outline", Type::Outline},
           {"align", Type::Align},
-          {"wrapWidth", Type::Positive},
-          {"fitHeight", Type::Positive}}},
+          {"wrapWidth", Type::TextBox},
+          {"fitHeight", Type::TextBox}}},
         {"progress", {{"picture", Type::String, true, true, Ref::Picture}, {"percent", Type::Percent}}},
         {"particle", {{"file", Type::String, true, true, Ref::Particle}}},
         {"layout", {{"file", Type::String, true, true, Ref::Layout}}},
@@ -71,9 +85,26 @@ const std::map<std::string, Type>& trackProperties() {
 
 bool isNumberPair(const json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
 
+bool within(const json& v, double lo, double hi) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    return std::isfinite(d) && d >= lo && d <= hi;
+}
+
+bool pairWithin(const json& v, double lo, double hi) { return isNumberPair(v) && within(v[0], lo, hi) && within(v[1], lo, hi); }
+
+// A limit as people write it: 100000, not 100000.000000.
+std::string num(double d) {
+    std::string s = std::to_string(d);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string range(double lo, double hi) { return num(lo) + " to " + num(hi); }
+
 bool isWhole(const json& v) {
-    if (v.is_number_integer()) return true;
-    if (!v.is_number_float()) return false;
+    if (!v.is_number()) return false;
     double d = v.get<double>();
     return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 2147483647.0;
 }
@@ -83,13 +114,21 @@ std::string typeError(Type t, const json& v) {
     switch (t) {
     case Type::String: return v.is_string() ? "" : "must be text";
     case Type::Int: return isWhole(v) ? "" : "must be a whole number";
-    case Type::Number: return v.is_number() ? "" : "must be a number";
+    case Type::Number:
+        return within(v, -kMaxRotation, kMaxRotation) ? "" : "must be a number from " + range(-kMaxRotation, kMaxRotation);
     case Type::Bool: return v.is_boolean() ? "" : "must be true or false";
-    case Type::Vec2: return isNumberPair(v) ? "" : "must be [x, y]";
+    case Type::Vec2:
+        if (!isNumberPair(v)) return "must be [x, y]";
+        return pairWithin(v, -kMaxCoordinate, kMaxCoordinate) ? "" : "must be within " + range(-kMaxCoordinate, kMaxCoordinate);
     case Type::Size:
         if (!isNumberPair(v)) return "must be [width, height]";
-        return v[0].get<double>() >= 0 && v[1].get<double>() >= 0 ? "" : "must not be negative";
-    case Type::Scale: return v.is_number() || isNumberPair(v) ? "" : "must be a number or [x, y]";
+        if (v[0].get<double>() < 0 || v[1].get<double>() < 0) return "must not be negative";
+        return pairWithin(v, 0, kMaxCoordinate) ? "" : "must be within " + range(0, kMaxCoordinate);
+    case Type::Scale:
+        if (!v.is_number() && !isNumberPair(v)) return "must be a number or [x, y]";
+        return (v.is_number() ? within(v, -kMaxScale, kMaxScale) : pairWithin(v, -kMaxScale, kMaxScale))
+                   ? ""
+                   : "must be within " + range(-kMaxScale, kMaxScale);
     case Type::Color: {
         uint8_t rgb[3];
         return LayoutSchema::parseColor(v, rgb) ? "" : "must be a colour like \"#FFD340\"";
@@ -97,17 +136,19 @@ std::string typeError(Type t, const json& v) {
     case Type::Opacity:
         return isWhole(v) && v.get<double>() >= 0 && v.get<double>() <= 255 ? ""
                                                                               : "must be a whole number from 0 to 255";
-    case Type::Percent:
-        return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 100 ? "" : "must be a number from 0 to 100";
-    case Type::Positive: return v.is_number() && v.get<double>() > 0 ? "" : "must be a number above 0";
+    case Type::Percent: return within(v, 0, 100) ? "" : "must be a number from 0 to 100";
+    case Type::FontSize:
+        return within(v, 0, kMaxFontSize) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + num(kMaxFontSize);
+    case Type::TextBox:
+        return within(v, 0, kMaxTextBox) && v.get<double>() > 0 ? "" : "must be above 0 and at most " + num(kMaxTextBox);
     case Type::Outline: {
         if (!v.is_object()) return "must be {\"color\": ..., \"width\": ...}";
         for (auto it = v.begin(); it != v.end(); ++it)
             if (it.key() != "color" && it.key() != "width") return "has an unknown key \"" + it.key() + "\"";
         if (!v.contains("color") || !typeError(Type::Color, v["color"]).empty())
             return "needs a \"color\" like \"#4B2E39\"";
-        if (!v.contains("width") || !typeError(Type::Positive, v["width"]).empty())
-            return "needs a \"width\" above 0";
+        if (!v.contains("width") || !within(v["width"], 0, kMaxOutline) || v["width"].get<double>() <= 0)
+            return "needs a \"width\" above 0 and at most " + num(kMaxOutline);
         return "";
     }
     case Type::Align:
@@ -165,8 +206,8 @@ public:
         auto ds = _doc.find("designSize");
         if (ds == _doc.end())
             problem("file", "needs \"designSize\": [width, height]");
-        else if (!isNumberPair(*ds) || (*ds)[0].get<double>() <= 0 || (*ds)[1].get<double>() <= 0)
-            problem("file", "\"designSize\" must be [width, height] above 0");
+        else if (!pairWithin(*ds, 0, kMaxCoordinate) || (*ds)[0].get<double>() <= 0 || (*ds)[1].get<double>() <= 0)
+            problem("file", "\"designSize\" must be [width, height] above 0 and within " + range(0, kMaxCoordinate));
         auto root = _doc.find("root");
         if (root == _doc.end()) {
             problem("file", "needs a \"root\" node");
@@ -259,8 +300,9 @@ private:
             if (k != "length" && k != "animations" && k != "tracks") problem("timeline", "unknown key \"" + k + "\"");
         }
         auto len = tl.find("length");
-        if (len == tl.end() || !isWhole(*len) || len->get<double>() < 0) {
-            problem("timeline", "needs \"length\", a whole number of frames (60 a second)");
+        if (len == tl.end() || !isWhole(*len) || len->get<double>() < 0 || len->get<double>() > kMaxFrames) {
+            problem("timeline", "needs \"length\", a whole number of frames (60 a second), at most " +
+                                    std::to_string(kMaxFrames));
             return;
         }
         int length = len->get<int>();
@@ -493,17 +535,7 @@ LayoutReport LayoutSchema::validate(const json& doc, const DocumentLookup& looku
 }
 
 json LayoutSchema::parse(const std::string& text, std::string* error) {
-    try {
-        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        if (error) {
-            // The library's message starts with its own error code; keep the useful part.
-            std::string what = e.what();
-            auto p = what.find("parse error");
-            *error = p == std::string::npos ? what : what.substr(p);
-        }
-        return json(json::value_t::discarded);
-    }
+    return parseBoundedJson(text, {kMaxBytes, kMaxDepth, /*comments=*/true}, error);
 }
 
 LayoutPath LayoutSchema::parsePath(const std::string& path) {

@@ -45,6 +45,9 @@ class LayoutSchema {
 public:
     static constexpr int kVersion = 1;
     static constexpr int kFramesPerSecond = 60;
+    // A file past these is unreadable, like a malformed one.
+    static constexpr std::size_t kMaxBytes = 4 << 20;
+    static constexpr int kMaxDepth = 64;
 
     // Another layout's parsed document, for track paths that reach into a
     // referenced layout; null when it cannot be had.
@@ -53,8 +56,8 @@ public:
     // Checks structure and types; lists every file the layout names.
     static LayoutReport validate(const nlohmann::json& doc, const DocumentLookup& lookup = {});
 
-    // Parses text (comments allowed); on failure returns a discarded value
-    // and sets error.
+    // Parses text (comments allowed) within the size and depth limits; on
+    // failure returns a discarded value and sets error.
     static nlohmann::json parse(const std::string& text, std::string* error);
 
     // "a/b/c" -> steps with index 0; "" and "." address the root.

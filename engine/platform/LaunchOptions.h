@@ -19,6 +19,9 @@ struct LaunchOptions {
 
     // Scripts run headless unless the window is asked for.
     bool isHeadless() const { return headless || (!script.empty() && !windowVisible); }
+    // Someone at the screen to answer a prompt or read a web page: not while
+    // a script plays, even in a visible window, since nobody answers for it.
+    bool hasPlayer() const { return !isHeadless() && script.empty(); }
     // Scripts and headless runs use game time that only moves frame by frame.
     bool usesVirtualTime() const { return headless || !script.empty(); }
 

@@ -86,6 +86,8 @@ bool ScriptParser::parseLine(const std::string& text, int line, std::optional<Sc
     auto readPoint = [&](std::size_t at) {
         double x = 0, y = 0;
         if (!number(w[at], x) || !number(w[at + 1], y)) return false;
+        // Far off any frame, yet well inside a float.
+        if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate) return false;
         c.point = Vec2(static_cast<float>(x), static_cast<float>(y));
         return true;
     };
@@ -93,6 +95,10 @@ bool ScriptParser::parseLine(const std::string& text, int line, std::optional<Sc
         if (!number(w[at], c.seconds)) return false;
         if (c.seconds < 0) {
             reason = "seconds cannot be negative: " + w[at];
+            return false;
+        }
+        if (c.seconds > kMaxSeconds) {
+            reason = "at most " + std::to_string(static_cast<int>(kMaxSeconds)) + " seconds at a time, not " + w[at];
             return false;
         }
         return true;

@@ -16,6 +16,11 @@ struct ScriptError {
 
 class ScriptParser {
 public:
+    // A wait or a drag of an hour of game time at most: longer is a typo, and
+    // would keep a headless run busy for ages.
+    static constexpr double kMaxSeconds = 3600;
+    static constexpr double kMaxCoordinate = 1e6;
+
     // A command, or nothing for a blank or comment line; false and a reason
     // when the line is not a command we know.
     static bool parseLine(const std::string& text, int line, std::optional<ScriptCommand>& out,

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -68,6 +69,12 @@ ScriptSession::ScriptSession(ScriptTarget& target, std::function<void()> idle)
     : _target(target), _idle(std::move(idle)) {}
 
 int ScriptSession::runFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    // A folder opens like a file and reads as nothing: an empty script that "passes".
+    if (std::filesystem::is_directory(path, ec)) {
+        err << path << ": is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err << path << ": cannot read the script\n";
@@ -75,6 +82,10 @@ int ScriptSession::runFile(const std::string& path, std::ostream& out, std::ostr
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        err << path << ": cannot read the script\n";
+        return 2;
+    }
     std::vector<ScriptCommand> commands;
     ScriptError error;
     // The whole script is checked before anything runs: a typo at the end

@@ -4,33 +4,14 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 
 #include "engine/base/AssetLog.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/PngReader.h"
 
 namespace engine {
-
-namespace {
-
-// Copies any SDL surface into tightly packed RGBA rows.
-bool copySurface(SDL_Surface* src, int& w, int& h, std::vector<uint8_t>& out) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    w = rgba->w;
-    h = rgba->h;
-    out.resize(static_cast<std::size_t>(w) * h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
-}
-
-}  // namespace
 
 Image* Image::create(int width, int height) { return createAutoreleased<Image>(width, height); }
 
@@ -53,26 +34,22 @@ bool Image::initWithFile(const std::string& name) {
         AssetLog::getInstance().recordFailure("picture", name);
         return false;
     }
-    SDL_Surface* s = IMG_Load(path.c_str());
-    bool ok = s && copySurface(s, _width, _height, _data);
-    if (s) SDL_FreeSurface(s);
-    if (!ok) {
-        AssetLog::getInstance().recordFailure("picture", path);
+    std::string why;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > PngReader::kMaxFileBytes) {
+        AssetLog::getInstance().recordFailure("picture", path + " (larger than any picture of ours)");
+        return false;
+    }
+    if (!PngReader::read(FileUtils::getInstance().getContents(path), _width, _height, _data, &why)) {
+        AssetLog::getInstance().recordFailure("picture", path + " (" + why + ")");
         return false;
     }
     _source = path;
     return true;
 }
 
-bool Image::initWithPngData(const std::string& bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return false;
-    SDL_Surface* s = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    bool ok = s && copySurface(s, _width, _height, _data);
-    if (s) SDL_FreeSurface(s);
-    return ok;
-}
+bool Image::initWithPngData(const std::string& bytes) { return PngReader::read(bytes, _width, _height, _data, nullptr); }
 
 void Image::fill(const Color4B& c) { fillRect(0, 0, _width, _height, c); }
 

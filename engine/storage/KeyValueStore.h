@@ -1,7 +1,9 @@
 #pragma once
 // The saved game: a small key-value file. Every write lands on disk at once and
 // atomically (temporary file, flush, rename), so a crash leaves either the old
-// or the new store, never half of one.
+// or the new store, never half of one. A value that is already stored is not
+// written again. A file it cannot read (malformed, not an object, bigger or
+// deeper than any store we write) is moved aside to store.json.broken.
 #include <filesystem>
 #include <string>
 
@@ -13,7 +15,12 @@ class KeyValueStore {
 public:
     static KeyValueStore& getInstance();
 
-    // $XDG_DATA_HOME/menagerie, else ~/.local/share/menagerie.
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+    static constexpr int kMaxDepth = 16;
+
+    // $XDG_DATA_HOME/menagerie, else ~/.local/share/menagerie (the account's
+    // home when HOME is unset); empty when there is no home at all, and then
+    // nothing is written.
     static std::filesystem::path defaultDirectory();
     // Moves the store (tests, --data-dir); the next access reads from there.
     void setDirectory(const std::filesystem::path& dir);
@@ -31,9 +38,11 @@ private:
     KeyValueStore();
     void load();
     bool save();
+    bool setValue(const std::string& key, nlohmann::json value);
     std::filesystem::path _dir;
     nlohmann::json _data = nlohmann::json::object();
     bool _loaded = false;
+    bool _warnedNoDir = false;
 };
 
 }  // namespace engine

@@ -80,9 +80,13 @@ Label* Label::create(const std::string& text, float fontSize, const std::string&
 
 Label::~Label() = default;
 
+float Label::saneFontSize(float size) {
+    return std::isfinite(size) ? std::clamp(size, 1.0f, kMaxFontSize) : kDefaultFontSize;
+}
+
 bool Label::init(const std::string& text, float fontSize, const std::string& fontPath) {
     _text = text;
-    _fontSize = fontSize;
+    _fontSize = saneFontSize(fontSize);
     _fontPath = fontPath.empty() ? kDefaultFont : fontPath;
     setAnchorPoint({0.5f, 0.5f});
     relayout();
@@ -96,6 +100,7 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setFontSize(float size) {
+    size = saneFontSize(size);
     if (size == _fontSize) return;
     _fontSize = size;
     relayout();
@@ -124,8 +129,9 @@ void Label::enableOutline(const Color4B& color, int width) {
 }
 
 void Label::setDimensions(float width, float height) {
-    width = std::max(0.0f, width);
-    height = std::max(0.0f, height);
+    // Past this the box cannot be drawn anyway; NaN reads as no box.
+    width = std::min(std::max(0.0f, width), kMaxBox);
+    height = std::min(std::max(0.0f, height), kMaxBox);
     if (width == _boxWidth && height == _boxHeight) return;
     _boxWidth = width;
     _boxHeight = height;

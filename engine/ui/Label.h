@@ -19,6 +19,11 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 class Label : public Node {
 public:
     static constexpr const char* kDefaultFont = "fonts/menagerie.ttf";
+    // Sizes past these are held at them: a text box or a glyph this big is
+    // already beyond any screen.
+    static constexpr float kMaxBox = 16384;
+    static constexpr float kMaxFontSize = 512;
+    static constexpr float kDefaultFontSize = 24;
 
     static Label* create(const std::string& text, float fontSize, const std::string& fontPath = kDefaultFont);
     ~Label() override;
@@ -70,6 +75,7 @@ public:
     void draw(Renderer* r, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
 
 private:
+    static float saneFontSize(float size);
     void relayout();
     void layLines();
     bool fits() const;

@@ -8,5 +8,6 @@ namespace stage {
 engine::Node* effectLayer() { return EffectLayer::getInstance(); }
 void hudAway() { ButtonLayer::getInstance()->onDropStartAction(); }
 void hudBack() { ButtonLayer::getInstance()->onDropEndAction(); }
+void showNext(bool visible) { ButtonLayer::getInstance()->setNextVisible(visible); }
 
 }  // namespace stage

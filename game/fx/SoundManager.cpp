@@ -13,18 +13,21 @@ SoundManager* SoundManager::getInstance() {
     return s;
 }
 
+// The HUD sets the switch while it is built; only a real change is saved.
 void SoundManager::playSound() {
+    bool changed = !getSoundFlag();
     setSoundFlag(true);
     AudioEngine::getInstance()->setBackgroundMusicVolume(1.0f);
-    LocalManager::getInstance()->writeLocal_Sound();
+    if (changed) LocalManager::getInstance()->writeLocal_Sound();
 }
 
 void SoundManager::stopSound() {
+    bool changed = getSoundFlag();
     setSoundFlag(false);
     AudioEngine::getInstance()->stopAllEffects();
     _loops.clear();
     AudioEngine::getInstance()->setBackgroundMusicVolume(0.0f);
-    LocalManager::getInstance()->writeLocal_Sound();
+    if (changed) LocalManager::getInstance()->writeLocal_Sound();
 }
 
 void SoundManager::playBgSound(const std::string& file) {

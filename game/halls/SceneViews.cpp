@@ -7,6 +7,8 @@
 #include "app/LogoView.h"
 #include "app/MapView.h"
 #include "halls/beiji/BeiJiGuanView.h"
+#include "halls/caoshi/CaoShiGuanView.h"
+#include "halls/mengshou/MengShouGuanView.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_MAP, "MapView", make<MapView>},
         {CURRENTSCENE_DUIBAI, "DuiBaiView", make<DuiBaiView>},
         {CURRENTSCENE_BEIJI, "BeiJiGuanView", make<BeiJiGuanView>},
+        {CURRENTSCENE_CAOSHI, "CaoShiGuanView", make<CaoShiGuanView>},
+        {CURRENTSCENE_MENGSHOU, "MengShouGuanView", make<MengShouGuanView>},
     };
     return list;
 }

@@ -12,5 +12,7 @@ engine::Node* effectLayer();
 // The HUD gets out of the way of a dragging finger, and comes back.
 void hudAway();
 void hudBack();
+// The HUD's next button, which a hall shows at its choosing step.
+void showNext(bool visible);
 
 }  // namespace stage

@@ -32,3 +32,26 @@ TEST(FileSearch, SearchPathsAreTriedInTheOrderAdded) {
     EXPECT_EQ(f.fullPathForFilename("b.mp3"), "");
     fs::remove_all(root);
 }
+
+// A root given relative to the current folder (--assets assets) must find a
+// file both by its name and again by the path that lookup returned.
+TEST(FileSearch, ARelativeRootFindsFilesByNameAndByTheirFoundPath) {
+    fs::path base = fs::temp_directory_path() / ("menagerie-relroot-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "assets" / "common");
+    std::ofstream(base / "assets" / "common" / "a.png") << "a";
+    fs::path before = fs::current_path();
+    fs::current_path(base);
+    FileUtils& f = FileUtils::getInstance();
+    f.setAssetRoot("assets/");
+    f.resetSearchPaths();
+    f.addSearchPath("common");
+    std::string found = f.fullPathForFilename("a.png");
+    EXPECT_EQ(found, (base / "assets" / "common" / "a.png").string());
+    EXPECT_EQ(f.fullPathForFilename(found), found);
+    EXPECT_EQ(f.getContents(found), "a");
+    EXPECT_EQ(f.getAssetRoot(), (base / "assets").string());
+    fs::current_path(before);
+    f.resetSearchPaths();
+    fs::remove_all(base);
+}

@@ -1,6 +1,7 @@
 // Reading particle descriptions: the property-list reader and each family of
 // keys, loaded from files through ParticleSystem::create.
 #include <cctype>
+#include <cmath>
 #include <functional>
 
 #include "FxSupport.h"
@@ -177,6 +178,33 @@ const KeyCase kKeyCases[] = {
      [](const ParticleDescription& d) { EXPECT_EQ(d.blend, BlendMode::Additive); }},
     {"blend one one", "<key>blendFuncSource</key><integer>1</integer><key>blendFuncDestination</key><integer>1</integer>",
      [](const ParticleDescription& d) { EXPECT_EQ(d.blend, BlendMode::Additive); }},
+    // Numbers out of any sane range read as the key's default instead of
+    // allocating without end or casting past an int.
+    {"pool of two billion", "<key>maxParticles</key><real>2000000000</real>",
+     [](const ParticleDescription& d) {
+         EXPECT_EQ(d.maxParticles, ParticleDescription().maxParticles);
+     }},
+    {"pool at the limit", "<key>maxParticles</key><integer>10000</integer>",
+     [](const ParticleDescription& d) { EXPECT_EQ(d.maxParticles, ParticleDescription::kMaxParticles); }},
+    {"negative pool", "<key>maxParticles</key><integer>-5</integer>",
+     [](const ParticleDescription& d) { EXPECT_EQ(d.maxParticles, ParticleDescription().maxParticles); }},
+    {"integers past an int", "<key>emitterType</key><real>1e12</real><key>blendFuncDestination</key><real>inf</real>",
+     [](const ParticleDescription& d) {
+         EXPECT_EQ(d.mode, Mode::Gravity);
+         EXPECT_EQ(d.blend, BlendMode::Alpha);
+     }},
+    {"not a number", "<key>emitterType</key><string>nan</string><key>speed</key><real>nan</real>",
+     [](const ParticleDescription& d) {
+         EXPECT_EQ(d.mode, Mode::Gravity);
+         EXPECT_FLOAT_EQ(d.speed, ParticleDescription().speed);
+     }},
+    {"floats past a float", "<key>speed</key><real>1e300</real><key>emissionRate</key><real>-1e300</real>"
+     "<key>particleLifespan</key><real>inf</real>",
+     [](const ParticleDescription& d) {
+         EXPECT_FLOAT_EQ(d.speed, ParticleDescription().speed);
+         EXPECT_FLOAT_EQ(d.life, ParticleDescription().life);
+         EXPECT_TRUE(std::isfinite(d.emissionRate));
+     }},
     {"flip flag ignored", "<key>yCoordFlipped</key><integer>-1</integer><key>angle</key><real>45</real>",
      [](const ParticleDescription& d) { EXPECT_FLOAT_EQ(d.angle, 45); }},
 };

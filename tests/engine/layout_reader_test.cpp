@@ -229,3 +229,24 @@ TEST_F(LayoutLoading, TreesAreAutoreleased) {
 }
 
 }  // namespace
+
+namespace {
+
+// Out-of-range numbers and runaway nesting fail the load like any broken
+// file: one failure logged, no tree, and the game goes on.
+TEST_F(LayoutLoading, FilesPastTheLimitsFailWithOneEntryAndNoTree) {
+    const std::pair<const char*, std::string> files[] = {
+        {"overflow.csb", layoutText(R"({"name": "b", "position": [1e400, 0]})")},
+        {"far.csb", layoutText(R"({"name": "b", "position": [3e38, 0]})")},
+        {"wide.csb", layoutText(R"({"kind": "label", "text": "hi", "wrapWidth": 1e30})")},
+        {"deep.csb", std::string(100000, '[') + std::string(100000, ']')},
+    };
+    for (const auto& [name, text] : files) {
+        assets.write(name, text);
+        std::size_t before = failures();
+        EXPECT_EQ(LayoutReader::load(name), nullptr) << name;
+        EXPECT_EQ(failures(), before + 1) << name;
+    }
+}
+
+}  // namespace

@@ -152,6 +152,28 @@ TEST(LayoutSchema, RefusesBrokenFilesAndSaysWhereAndWhy) {
          track(penguin, R"({"length": 30, "tracks": [{"node": "", "property": "position",
                                                        "keys": [{"frame": 0, "value": [0, 0]}]}]})"),
          "placed and scaled by the loader", "tracks[0]"},
+        // Numbers far outside anything a screen shows are refused, not cast.
+        {"position past the range", node(R"({"name": "b", "position": [1e12, 0]})"), "within -100000 to 100000",
+         "root/b"},
+        {"size past the range", node(R"({"name": "b", "size": [1e7, 1]})"), "within 0 to 100000", "root/b"},
+        {"scale past the range", node(R"({"name": "b", "scale": 1e9})"), "within -1000 to 1000", "root/b"},
+        {"rotation past the range", node(R"({"name": "b", "rotation": -1e30})"), "from -36000 to 36000", "root/b"},
+        {"tag past an int", node(R"({"name": "b", "tag": 1e12})"), "whole number", "root/b"},
+        {"z past an int", node(R"({"name": "b", "z": 4294967296})"), "whole number", "root/b"},
+        {"font size past the range", node(R"({"kind": "label", "name": "l", "text": "x", "fontSize": 1e6})"),
+         "at most 512", "root/l"},
+        {"wrap width past the range", node(R"({"kind": "label", "name": "l", "text": "x", "wrapWidth": 1e9})"),
+         "at most 16384", "root/l"},
+        {"outline past the range",
+         node(R"({"kind": "label", "name": "l", "text": "x", "outline": {"color": "#000000", "width": 1000}})"),
+         "at most 64", "root/l"},
+        {"design size past the range", R"({"layout": 1, "designSize": [1e9, 768], "root": {}})", "within 0 to 100000",
+         "file"},
+        {"timeline past an hour", track(penguin, R"({"length": 1e9})"), "at most 216000", "timeline"},
+        {"key value past the range",
+         track(penguin, R"({"length": 30, "tracks": [{"id": "p", "property": "rotation",
+                                                       "keys": [{"frame": 0, "value": 1e300}]}]})"),
+         "from -36000 to 36000", "key 0"},
         {"same track twice",
          track(penguin, R"({"length": 30, "tracks": [
              {"node": "penguin", "property": "opacity", "keys": [{"frame": 0, "value": 5}]},
@@ -176,6 +198,35 @@ TEST(LayoutSchema, ParsingReportsTheLineAndAllowsComments) {
     json bad = LayoutSchema::parse("{\n\"layout\": 1,\n}", &error);
     EXPECT_TRUE(bad.is_discarded());
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+}
+
+// A file past the reader's limits is unreadable like a malformed one: it says
+// why, and never throws or recurses without end.
+TEST(LayoutSchema, NumbersPastADoubleAndDeepOrHugeFilesAreUnreadable) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a number past a double", layoutText(R"({"name": "b", "rotation": 1e400})"), "number overflow"},
+        {"nested past the limit", "{\"a\": " + std::string(LayoutSchema::kMaxDepth, '[') +
+                                      std::string(LayoutSchema::kMaxDepth, ']') + "}",
+         "nested deeper than 64"},
+        {"nested a hundred thousand deep", std::string(100000, '[') + std::string(100000, ']'), "nested deeper"},
+        {"larger than any layout", layoutText("") + std::string(LayoutSchema::kMaxBytes, ' '), "larger than"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        json doc = LayoutSchema::parse(c.text, &error);
+        EXPECT_TRUE(doc.is_discarded()) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    std::string error;
+    json deepEnough = LayoutSchema::parse("{\"a\": " + std::string(LayoutSchema::kMaxDepth - 1, '[') +
+                                              std::string(LayoutSchema::kMaxDepth - 1, ']') + "}",
+                                          &error);
+    EXPECT_FALSE(deepEnough.is_discarded()) << error;
 }
 
 TEST(LayoutSchema, PathsCountSiblingsOfTheSameNameInFileOrder) {

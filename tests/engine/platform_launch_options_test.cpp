@@ -49,10 +49,14 @@ TEST(LaunchOptions, ScriptsRunHeadlessUnlessTheWindowIsAskedFor) {
     EXPECT_EQ(shown.script, "-");
     EXPECT_FALSE(shown.isHeadless());
     EXPECT_TRUE(shown.usesVirtualTime());
+    EXPECT_FALSE(shown.hasPlayer()) << "a visible script has nobody to answer the exit prompt";
+    EXPECT_FALSE(plain.hasPlayer());
 
     LaunchOptions visibleOnly = parsed({"--window-visible"});
     EXPECT_FALSE(visibleOnly.isHeadless());
     EXPECT_FALSE(visibleOnly.usesVirtualTime());
+    EXPECT_TRUE(visibleOnly.hasPlayer());
+    EXPECT_FALSE(parsed({"--headless"}).hasPlayer());
 }
 
 TEST(LaunchOptions, RefusesBadInput) {

@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait -1", "cannot be negative"},
                       BadLine{"wait nan", "expected: wait SECONDS"},
                       BadLine{"wait inf", "expected: wait SECONDS"},
+                      BadLine{"wait 1e300", "at most 3600 seconds"},
+                      BadLine{"wait 1e7", "at most 3600 seconds"},
+                      BadLine{"wait 3600.5", "at most 3600 seconds"},
+                      BadLine{"drag-node a 1 2 1e9", "at most 3600 seconds"},
+                      BadLine{"tap 1e300 5", "expected: tap X Y"},
+                      BadLine{"move 5 -1e39", "expected: move X Y"},
                       BadLine{"tap 10", "expected: tap X Y"},
                       BadLine{"tap 10 y", "expected: tap X Y"},
                       BadLine{"tap 10px 20", "expected: tap X Y"},
@@ -152,7 +158,7 @@ TEST(ScriptParser, SecondsRoundToWholeFrames) {
         long frames;
     };
     for (Case c : {Case{0, 0}, Case{1, 60}, Case{0.5, 30}, Case{1.0 / 60, 1}, Case{0.007, 0}, Case{0.009, 1},
-                   Case{600, 36000}, Case{0.1, 6}})
+                   Case{600, 36000}, Case{0.1, 6}, Case{3600, 216000}})
         EXPECT_EQ(ScriptParser::framesFor(c.seconds), c.frames) << c.seconds;
 }
 

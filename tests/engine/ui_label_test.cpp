@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,31 @@ TEST_F(LabelTest, AMissingFontIsLoggedAndShowsNothing) {
     EXPECT_TRUE(record().draws.empty());
     l->setFontPath(Label::kDefaultFont);
     EXPECT_NE(l->getTexture(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes from a file can be anything; a label holds them to what it can draw
+// instead of overflowing an int on the way.
+TEST_F(LabelTest, AbsurdBoxesAndFontSizesAreHeldToWhatCanBeDrawn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float width : {3e38f, 1e12f, inf, nan, -inf}) {
+        Label* l = Label::create("Hello zoo", 32);
+        ASSERT_NE(l, nullptr);
+        l->setDimensions(width, width);
+        EXPECT_LE(l->getContentSize().width, Label::kMaxBox) << width;
+        EXPECT_LE(l->getContentSize().height, Label::kMaxBox) << width;
+        EXPECT_GT(l->getContentSize().width, 0) << width;
+    }
+    for (float size : {1e30f, inf, nan, -5.0f}) {
+        Label* l = Label::create("Hi", size);
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(std::isfinite(l->getFontSize())) << size;
+        EXPECT_GE(l->getFontSize(), 1) << size;
+        EXPECT_LE(l->getFontSize(), Label::kMaxFontSize) << size;
+    }
 }
 
 }  // namespace

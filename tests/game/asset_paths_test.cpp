@@ -32,6 +32,9 @@ const Family kFamilies[] = {
     {"particle/huanzhuang/particle_huanzhuang", ".plist", 1, 3},  // a change of clothes
     {"minigame/jieshuiguo/node", ".png", 1, 8},                // the falling fruit
     {"minigame/rongpingzi/pingzi", ".png", 1, 8},              // the bottles
+    {"ert_3/ert_shizi/ert_tanchu/st/ert_bian", ".png", 1, 3},      // what a squashed bug leaves, by its kind
+    {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya1_", ".png", 1, 3},  // the tiger's new upper teeth
+    {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya2_", ".png", 1, 3},  // ... and lower teeth
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:

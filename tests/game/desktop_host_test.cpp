@@ -51,6 +51,13 @@ TEST(DesktopHost, LinkSettingsReadWhatIsThereAndNothingElse) {
     EXPECT_EQ(links["more"], "https://example.org/more");
     std::ofstream(file) << "{ broken";
     EXPECT_TRUE(DesktopHost::readLinkSettings(file).empty());
+    // Nested past any settings file, or huge: unreadable, and nothing walks it.
+    std::ofstream(file) << R"({"links": {"more": "https://example.org/"}, "x": )" << std::string(100000, '[')
+                        << std::string(100000, ']') << "}";
+    EXPECT_TRUE(DesktopHost::readLinkSettings(file).empty());
+    std::ofstream(file) << R"({"links": {"more": "https://example.org/"}, "pad": ")" << std::string(1 << 20, ' ')
+                        << "\"}";
+    EXPECT_TRUE(DesktopHost::readLinkSettings(file).empty());
     fs::remove(file);
     EXPECT_TRUE(DesktopHost::readLinkSettings(file).empty());
 }

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "GameFixture.h"
 #include "state/LocalManager.h"
 
@@ -48,6 +50,39 @@ TEST_F(SavedState, MusicOffAndCoinsSurviveARestart) {
     EXPECT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
     restart();
     EXPECT_TRUE(SoundManager::getInstance()->getSoundFlag());
+}
+
+// The HUD sets the music switch as it is built: the same state again must not
+// touch the saved game, or a store read as defaults would be overwritten.
+TEST_F(SavedState, SettingTheMusicSwitchToWhatItIsWritesNothing) {
+    LocalManager::getInstance()->readLocal();
+    SoundManager::getInstance()->playSound();
+    EXPECT_FALSE(std::filesystem::exists(storeDir / "store.json"));
+    SoundManager::getInstance()->stopSound();
+    ASSERT_TRUE(std::filesystem::exists(storeDir / "store.json"));
+    std::filesystem::remove(storeDir / "store.json");
+    SoundManager::getInstance()->stopSound();
+    EXPECT_FALSE(std::filesystem::exists(storeDir / "store.json"));
+    SoundManager::getInstance()->playSound();
+    restart();
+    EXPECT_TRUE(SoundManager::getInstance()->getSoundFlag());
+    EXPECT_TRUE(std::filesystem::exists(storeDir / "store.json"));
+}
+
+// An unreadable saved game starts the game from defaults and stays as it was,
+// set aside, until something really changes.
+TEST_F(SavedState, AnUnreadableStoreIsKeptAsideAndTheStartWritesNothing) {
+    std::filesystem::create_directories(storeDir);
+    { std::ofstream(storeDir / "store.json") << "{\"coinNum\": 12, "; }
+    testing::internal::CaptureStderr();
+    restart();  // reads the store, as the start does
+    SoundManager::getInstance()->playSound();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("unreadable"), std::string::npos);
+    EXPECT_EQ(CoinManager::getInstance()->getCoinNum(), 0);
+    EXPECT_FALSE(std::filesystem::exists(storeDir / "store.json"));
+    std::ifstream broken(storeDir / "store.json.broken");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(broken), {}), "{\"coinNum\": 12, ");
 }
 
 class Sounds : public GameFixture {

@@ -15,7 +15,31 @@ export XDG_PICTURES_DIR="$out/pictures" XDG_CONFIG_HOME="$out/config"
 [ "$name" = photo-blocked ] && echo "not a folder" > "$out/pictures"
 extra=()
 [ "$name" = banner ] && extra=(--banner 90)
-if [ "$name" = music ]; then
+if [ "$name" = store ]; then
+  # Damaged saved games: each is read as defaults, kept aside and never overwritten.
+  for kind in truncated deep; do
+    mkdir -p "$out/$kind"
+    if [ $kind = truncated ]; then printf '{"coinNum": 12, ' > "$out/$kind/store.json"
+    else python3 -c 'import sys; n=100000; sys.stdout.write("{\"coinNum\": 12, \"x\": " + "["*n + "]"*n + "}")' > "$out/$kind/store.json"; fi
+    cp "$out/$kind/store.json" "$out/$kind/original"
+    "$game" --headless --script "$out/script.txt" --data-dir "$out/$kind" 2> "$out/$kind/err" ||
+      { cat "$out/$kind/err"; echo "the game did not get through a $kind store"; exit 1; }
+    [ ! -e "$out/$kind/store.json" ] || { echo "a $kind store was written over"; exit 1; }
+    cmp -s "$out/$kind/original" "$out/$kind/store.json.broken" || { echo "a $kind store was not kept aside"; exit 1; }
+    [ "$(grep -c unreadable "$out/$kind/err")" = 1 ] || { cat "$out/$kind/err"; echo "one warning, not that"; exit 1; }
+  done
+elif [ "$name" = options ]; then
+  # The asset folder relative to where the program runs.
+  (cd "$(dirname "$game")" && ./"$(basename "$game")" --headless --script "$out/script.txt" --assets assets \
+     --data-dir "$out/data")
+  # --banner=H like every other option; bad heights and a folder as a script are refused.
+  "$game" --banner=90 --help > /dev/null
+  for bad in "--banner=0" "--banner=" "--banner=90px" "--script $out"; do
+    status=0
+    "$game" --headless $bad --data-dir "$out/data" > /dev/null 2>&1 || status=$?
+    [ $status = 2 ] || { echo "'$bad' exits $status, not 2"; exit 1; }
+  done
+elif [ "$name" = music ]; then
   # Twice on one saved game: the second run must remember the music is off.
   for run in 1 2; do
     sed "s#RUN#$run#g" "$out/script.txt" > "$out/script-$run.txt"
@@ -54,6 +78,7 @@ expect_log() {
 }
 
 case $name in
+store|options) ;;
 launch)
   expect_png "$out/launch-logo.png" "1024 768"
   expect_png "$out/launch-cover.png" "1024 768"

@@ -1,0 +1,146 @@
+// One whole frame of the herbivore hall at its busiest: the alpaca in the
+// middle, lathered all over, the shower head held over it and moving, its
+// spray running, drops falling and lather sliding off, with the tray and the
+// HUD; logic, touch handling and drawing off screen at 1024x768 (or
+// MENAGERIE_BENCH_FRAME). The way there is played by touches. Run under
+// `taskset -c 0,1` for a 2-core machine.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/MainLayer.h"
+#include "app/ScreenManager.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/engine.h"
+#include "engine/render/SdlRenderer.h"
+#include "halls/caoshi/CaoShiGuanView.h"
+#include "halls/caoshi/CaoShiYangToolView.h"
+
+using namespace engine;
+
+namespace {
+
+int g_w = 1024, g_h = 768;
+
+SdlRenderer* game() {
+    static std::unique_ptr<SdlRenderer> renderer = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SdlRenderer::prepareWindowPixels();
+        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, g_w, g_h, SDL_WINDOW_OPENGL);
+        auto r = SdlRenderer::create(window, g_w, g_h);
+        Director* d = Director::getInstance();
+        d->setRenderer(r.get());
+        d->setWinSize({static_cast<float>(g_w), static_cast<float>(g_h)});
+        d->setClock(std::make_shared<VirtualClock>());
+        AudioEngine::setInstance(std::make_unique<RecordingAudio>());
+        FileUtils::getInstance().setAssetRoot(MENAGERIE_BUILD_ASSETS);
+        KeyValueStore::getInstance().setDirectory("/tmp/menagerie-bench-store");
+        AppDelegate().applicationDidFinishLaunching();
+        return r;
+    }();
+    return renderer.get();
+}
+
+void run(double seconds) {
+    for (int i = 0; i < seconds * 60; ++i) Director::getInstance()->tick(1.0 / 60);
+}
+Vec2 centreOf(Node* n) {
+    Rect r = n->getNodeToWorldTransform().apply(Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+    return {r.getMidX(), r.getMidY()};
+}
+void tap(const Vec2& p) {
+    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+    e->touchBegan(0, p);
+    run(1.0 / 60);
+    e->touchEnded(0, p);
+    run(1.0 / 60);
+}
+
+void BM_HerbivoreShowerFrame(benchmark::State& state) {
+    SdlRenderer* renderer = game();
+    Director* d = Director::getInstance();
+    EventDispatcher* e = d->getEventDispatcher();
+    run(3.5);
+    ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
+    auto* hall = dynamic_cast<CaoShiGuanView*>(MainLayer::getInstance()->getUINode());
+    if (!hall) {
+        state.SkipWithError("no herbivore hall");
+        return;
+    }
+    CaoShiYangToolView* tray = hall->getYangTool();
+    run(0.5);
+    tap(centreOf(hall->node("yang/shenti")));
+    run(2.0);
+    tap({512, 384});
+    tap({660, 500});  // the keeper's bubble
+    run(1.5);
+    for (int s = 0; s < 2; ++s) {
+        // The body wash over every lather spot, then the shower.
+        const char* tool = s == 0 ? "muyulu" : "pentou";
+        Vec2 finger = centreOf(tray->tool(tool));
+        e->touchBegan(0, finger);
+        run(2.0 / 60);
+        Sprite* ghost = tray->getDropingView();
+        const Vec2 tip = CaoShiYangToolView::toolNamed(tool)->tip;
+        const Vec2 offset = ghost ? Vec2(-tip.x * ghost->getContentSize().width * ghost->getScaleX(),
+                                         tip.y * ghost->getContentSize().height * ghost->getScaleY())
+                                  : Vec2();
+        for (Node* spot : hall->node("yang/paopao")->getChildren()) {
+            finger = centreOf(spot) - offset;
+            e->touchMoved(0, finger);
+            run(1.0 / 60);
+        }
+        if (s == 0) {
+            e->touchEnded(0, finger);
+            run(2.0);
+        }
+    }
+    if (hall->getStep() != CAOSHI_STEP_YANG_SHOWER || !tray->isDropping()) {
+        state.SkipWithError("the shower is not in hand");
+        return;
+    }
+    // The shower sweeps across the body and back, one move a frame.
+    const Vec2 left = centreOf(hall->node("yang/shenti")) - Vec2(150, 0), right = left + Vec2(300, 0);
+    int f = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(f++ % 120) / 60.0f;
+        e->touchMoved(0, left + (right - left) * (t < 1 ? t : 2 - t));
+        d->tick(1.0 / 60);
+        renderer->beginFrame({0, 0, 0, 255});
+        d->render(renderer);
+        renderer->endFrame();
+        uint32_t px = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+        benchmark::DoNotOptimize(px);
+    }
+    Image* last = renderer->readFrame();
+    state.counters["batches"] = renderer->getFrameStats().batches;
+    state.SetLabel(std::to_string(g_w) + "x" + std::to_string(g_h));
+    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
+        last->saveToFile(std::string(dir) + "/game_herbivore_frame.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* f = std::getenv("MENAGERIE_BENCH_FRAME"); f && std::sscanf(f, "%dx%d", &g_w, &g_h) != 2) {
+        std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
+        return 2;
+    }
+    benchmark::RegisterBenchmark("BM_HerbivoreShowerFrame", BM_HerbivoreShowerFrame)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3.0)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
