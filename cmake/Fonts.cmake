@@ -29,4 +29,25 @@ add_custom_command(OUTPUT ${MENAGERIE_FONT}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MENAGERIE_FONT_SOURCE} ${MENAGERIE_FONT}
   DEPENDS ${MENAGERIE_FONT_SOURCE}
   COMMENT "Copying the game font")
-add_custom_target(fonts ALL DEPENDS ${MENAGERIE_FONT})
+
+# The font's own licence goes beside it: the OFL text Debian ships with the
+# font, else its copyright file, which holds the same licence.
+get_filename_component(_font_dir "${MENAGERIE_FONT_SOURCE}" DIRECTORY)
+find_file(MENAGERIE_FONT_LICENCE NAMES OFL.txt.gz OFL.txt copyright
+  PATHS /usr/share/doc/fonts-comfortaa "${_font_dir}" NO_DEFAULT_PATH)
+if(NOT MENAGERIE_FONT_LICENCE)
+  message(FATAL_ERROR "The licence of Comfortaa (OFL.txt) was not found; reinstall fonts-comfortaa")
+endif()
+set(MENAGERIE_FONT_LICENCE_COPY "${CMAKE_BINARY_DIR}/assets/fonts/OFL.txt")
+if(MENAGERIE_FONT_LICENCE MATCHES "\\.gz$")
+  find_program(GZIP gzip REQUIRED)
+  set(_unpack ${GZIP} -dc ${MENAGERIE_FONT_LICENCE})
+else()
+  set(_unpack ${CMAKE_COMMAND} -E cat ${MENAGERIE_FONT_LICENCE})
+endif()
+add_custom_command(OUTPUT ${MENAGERIE_FONT_LICENCE_COPY}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/assets/fonts
+  COMMAND ${_unpack} > ${MENAGERIE_FONT_LICENCE_COPY}
+  DEPENDS ${MENAGERIE_FONT_LICENCE}
+  COMMENT "Copying the font's licence")
+add_custom_target(fonts ALL DEPENDS ${MENAGERIE_FONT} ${MENAGERIE_FONT_LICENCE_COPY})

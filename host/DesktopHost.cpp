@@ -1,6 +1,5 @@
 #include "host/DesktopHost.h"
 
-#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -18,6 +17,8 @@
 #include "engine/host/HostMethods.h"
 #include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
+#include "platform/ExitQuestionView.h"
+#include "platform/GrownUpGateView.h"
 #include "platform/SDKManager.h"
 
 extern char** environ;
@@ -53,11 +54,36 @@ bool DesktopHost::isSafeLink(const std::string& a) {
     return !path.empty() && path.front() == '/' && fs::path(path).extension() == ".html";
 }
 
+std::string DesktopHost::picturesFromUserDirs(const fs::path& file, const std::string& home) {
+    std::ifstream in(file);
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        // XDG_PICTURES_DIR="$HOME/Pictures" or an absolute path in quotes; the last one counts.
+        const std::string key = "XDG_PICTURES_DIR=";
+        std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0) continue;
+        std::string value = line.substr(at + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        std::string raw = value.substr(1, value.size() - 2), path;
+        for (std::size_t i = 0; i < raw.size(); ++i) path += raw[i] == '\\' && i + 1 < raw.size() ? raw[++i] : raw[i];
+        if (path.rfind("$HOME", 0) == 0 && (path.size() == 5 || path[5] == '/')) path = home + path.substr(5);
+        if (!path.empty() && path.front() == '/') found = path;
+    }
+    return found;
+}
+
 fs::path DesktopHost::picturesDir() {
-    const char* xdg = std::getenv("XDG_PICTURES_DIR");
-    if (xdg && *xdg == '/') return fs::path(xdg) / "Menagerie";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / "Pictures" / "Menagerie";
+    const char* homeEnv = std::getenv("HOME");
+    const std::string home = homeEnv && *homeEnv == '/' ? homeEnv : "/tmp";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    fs::path dirs = (config && *config == '/' ? fs::path(config) : fs::path(home) / ".config") / "user-dirs.dirs";
+    std::string pictures = picturesFromUserDirs(dirs, home);
+    if (pictures.empty()) {
+        const char* xdg = std::getenv("XDG_PICTURES_DIR");
+        pictures = xdg && *xdg == '/' ? xdg : home + "/Pictures";
+    }
+    return fs::path(pictures) / "Menagerie";
 }
 
 fs::path DesktopHost::newPicturePath(const fs::path& dir) {
@@ -95,8 +121,13 @@ std::map<std::string, std::string> DesktopHost::readLinkSettings(const fs::path&
     return out;
 }
 
+void DesktopHost::launch(const std::vector<std::string>& args) {
+    if (_options.launch) _options.launch(args);
+    else if (_options.interactive) spawnDetached(args);
+}
+
 void DesktopHost::openLink(const std::string& key, const std::string& page) {
-    if (!_options.interactive) return;
+    if (!_options.allowLinks) return;
     auto it = _options.links.find(key);
     // Our own pages live in the asset tree, unless a settings file says otherwise.
     fs::path pages = _options.pagesDir.empty() ? fs::path(engine::FileUtils::getInstance().getAssetRoot()) / "host" / "pages"
@@ -108,7 +139,8 @@ void DesktopHost::openLink(const std::string& key, const std::string& page) {
                      key.c_str());
         return;
     }
-    spawnDetached({"xdg-open", address});
+    // A child never leaves the game alone: a grown-up opens the page.
+    GrownUpGateView::ask([this, address] { launch({"xdg-open", address}); });
 }
 
 // Host drawings sit above everything the game draws.
@@ -163,16 +195,13 @@ void DesktopHost::showHouseBanner(bool on) {
     banner->setVisible(true);
 }
 
-bool DesktopHost::confirmExit() {
-    if (!_options.interactive) return false;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, tr("Stay")},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, tr("Leave")},
-    };
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, tr("Menagerie"), tr("Leave the zoo?"), 2, buttons,
-                           nullptr};
-    int pressed = 0;
-    return SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == 1;
+void DesktopHost::askToLeave() {
+    if (_options.kiosk) return;
+    GrownUpGateView::ask([this] {
+        ExitQuestionView::ask([this] {
+            if (_options.quit) _options.quit();
+        });
+    });
 }
 
 void DesktopHost::install() {
@@ -190,9 +219,7 @@ void DesktopHost::install() {
                      [this] { return std::to_string(_options.bannerHeight); });
     v("showChartBoostInterstitial", nullptr);
     v("showAdmobInterstitial", nullptr);
-    v("showExit", [this] {
-        if (confirmExit() && _options.quit) _options.quit();
-    });
+    v("showExit", [this] { askToLeave(); });
     v("showCommon", [this] { openLink("common", "common.html"); });
     v("onCommon", [this] { openLink("rate", "rateus.html"); });
     v("onMore", [this] { openLink("more", "moregames.html"); });
@@ -209,10 +236,12 @@ void DesktopHost::install() {
         if (auto at = words.find(mark); at != std::string::npos) words.replace(at, mark.size(), shownFolder(_lastPicture));
         toast(words);
     });
+    // The photo panel asks a grown-up before it calls this.
     v("sendEmailPrintScreen", [this] {
-        if (_options.interactive && pictureIsThere())
-            spawnDetached({"xdg-email", "--subject", tr("A photo from Menagerie"), "--attach", _lastPicture});
+        if (_options.allowLinks && pictureIsThere())
+            launch({"xdg-email", "--subject", tr("A photo from Menagerie"), "--attach", _lastPicture});
     });
+    SDKManager::getInstance()->setLinksAllowed(_options.allowLinks);
 }
 
 bool DesktopHost::pictureIsThere() const {
@@ -231,7 +260,13 @@ void DesktopHost::start() {
             _bannerLoaded = true;
             // An ad library shows a banner that was asked for as soon as it has one.
             if (_bannerWanted) showHouseBanner(true);
-            std::thread([] { ADBannerManager::onBannerSuccess(); }).detach();
+            // Played for real, the report comes from a thread. Headless and
+            // scripted runs, where game time runs as fast as the machine
+            // allows, report on this thread through the same hand-over: a
+            // thread there only raced the clock (and, under the sanitizers,
+            // the leak check at exit).
+            if (_options.interactive) std::thread([] { ADBannerManager::onBannerSuccess(); }).detach();
+            else ADBannerManager::onBannerSuccess();
         },
         1.0f, "host_banner_load");
 }

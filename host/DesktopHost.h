@@ -6,14 +6,21 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
 }
 
 struct DesktopHostOptions {
-    // False in headless and scripted runs: then the host only logs.
+    // False in headless and scripted runs: then no other program is started.
     bool interactive = true;
+    // Starts another program (the browser, the mail program); by default a
+    // detached process when interactive, nothing otherwise. Tests record.
+    std::function<void(const std::vector<std::string>&)> launch;
+    // The parents' settings: links out of the game at all, quitting from it.
+    bool allowLinks = true;
+    bool kiosk = false;
     // Height of a simulated house banner; 0 = no banner ever loads.
     int bannerHeight = 0;
     // Where pages we ship live; empty = the asset root's "host/pages".
@@ -36,8 +43,11 @@ public:
 
     // Link addresses we are willing to open: http(s) pages and local .html files.
     static bool isSafeLink(const std::string& address);
-    // $XDG_PICTURES_DIR/Menagerie, else ~/Pictures/Menagerie.
+    // The user's pictures folder as xdg-user-dir names it (user-dirs.dirs,
+    // then $XDG_PICTURES_DIR, then ~/Pictures), with a Menagerie folder in it.
     static std::filesystem::path picturesDir();
+    // XDG_PICTURES_DIR from a user-dirs.dirs file; "" when it has none.
+    static std::string picturesFromUserDirs(const std::filesystem::path& file, const std::string& home);
     // A new file there, named by date and time; never an existing one.
     static std::filesystem::path newPicturePath(const std::filesystem::path& dir);
     // The folder of a file as a person reads it: the home folder as "~".
@@ -57,9 +67,11 @@ public:
 
 private:
     void openLink(const std::string& key, const std::string& page);
+    void launch(const std::vector<std::string>& args);
     void toast(const std::string& text);
     void showHouseBanner(bool on);
-    bool confirmExit();
+    // The grown-ups' gate, then the keeper's question.
+    void askToLeave();
     bool pictureIsThere() const;
     DesktopHostOptions _options;
     std::string _lastPicture;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/Log.h"
+
 #include <cstdio>
 
 #include "engine/audio/RecordingAudio.h"
@@ -33,7 +35,7 @@ std::unique_ptr<AudioEngine> AudioEngine::createDefault(bool headless) {
     if (headless) return std::make_unique<RecordingAudio>();
     std::string why;
     if (auto mixer = SdlMixerAudio::open(&why)) return mixer;
-    std::fprintf(stderr, "menagerie: no sound device (%s); the game runs silent\n", why.c_str());
+    logInfo("no sound device (%s); the game runs silent", why.c_str());
     return std::make_unique<RecordingAudio>();
 }
 

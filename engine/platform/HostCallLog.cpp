@@ -1,5 +1,7 @@
 #include "engine/platform/HostCallLog.h"
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 HostCallLog& HostCallLog::getInstance() {
@@ -8,6 +10,7 @@ HostCallLog& HostCallLog::getInstance() {
 }
 
 void HostCallLog::append(const std::string& call) {
+    logInfo("host call: %s", call.c_str());
     std::lock_guard<std::mutex> lock(_mutex);
     _entries.push_back(call);
 }

@@ -1,5 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/base/Log.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -94,10 +96,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int frameWi
         std::unique_ptr<SdlRenderer> r(new SdlRenderer());
         if (r->init(window, driver, frameWidth, frameHeight, vsync)) {
             if (r->_driver == "software")
-                std::fprintf(stderr, "menagerie: no OpenGL renderer, drawing in software (slow, no custom blending)\n");
+                logInfo("no OpenGL renderer, drawing in software (slow, no custom blending)");
             return r;
         }
-        std::fprintf(stderr, "menagerie: %s renderer unavailable: %s\n", driver, SDL_GetError());
+        logInfo("%s renderer unavailable: %s", driver, SDL_GetError());
     }
     return nullptr;
 }

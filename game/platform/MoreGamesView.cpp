@@ -10,6 +10,22 @@ namespace {
 Node* child(Node* parent, const char* name) { return parent ? parent->getChildByName(name) : nullptr; }
 }  // namespace
 
+// No button to a way out the parents have closed.
+void MoreGamesView::onEnter() {
+    BaseView::onEnter();
+    setVisible(SDKManager::getInstance()->linksAllowed());
+}
+
+void RateUsView::onEnter() {
+    BaseView::onEnter();
+    setVisible(SDKManager::getInstance()->linksAllowed());
+}
+
+void YinSiZhengCeHengPingView::onEnter() {
+    BaseView::onEnter();
+    setVisible(SDKManager::getInstance()->linksAllowed());
+}
+
 void MoreGamesView::showLabel() {
     if (auto* s = dynamic_cast<Sprite*>(child(getUINode(), "moregames"))) s->setTexture("moregames/moregame_yingyu.png");
 }

@@ -7,6 +7,7 @@ public:
     static MoreGamesView* create() { return createAutoreleased<MoreGamesView>(); }
     const char* getClassName() const override { return "MoreGamesView"; }
     void onRun() override;
+    void onEnter() override;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     // A sparkle runs round the button's edge, one second a side.
@@ -30,6 +31,7 @@ public:
     static RateUsView* create() { return createAutoreleased<RateUsView>(); }
     const char* getClassName() const override { return "RateUsView"; }
     void onRun() override;
+    void onEnter() override;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
 };
@@ -39,6 +41,7 @@ public:
     static YinSiZhengCeHengPingView* create() { return createAutoreleased<YinSiZhengCeHengPingView>(); }
     const char* getClassName() const override { return "YinSiZhengCeHengPingView"; }
     void onRun() override;
+    void onEnter() override;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
 };

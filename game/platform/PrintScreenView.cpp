@@ -10,7 +10,9 @@
 #include "fx/EffectManager.h"
 #include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
+#include "platform/GrownUpGateView.h"
 #include "platform/PrintScreenManager.h"
+#include "platform/SDKManager.h"
 #include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
 
@@ -87,6 +89,7 @@ void PrintScreenView::onRun() {
         if (sx > sy) b->setScaleX(sy / sx);
         else b->setScaleY(sx / sy);
     }
+    if (Node* mail = ui->getChildByName("email"); mail && !SDKManager::getInstance()->linksAllowed()) mail->setVisible(false);
 }
 
 void PrintScreenView::registerTouchListener() {
@@ -125,9 +128,15 @@ void PrintScreenView::onTouchEnded(Touch*, Event*) {
     Node* b = getClickNode();
     if (!b) return;
     const std::string& name = b->getName();
-    if (name == "email") showOutcome(PrintScreenManager::getInstance()->sendEmailPrintScreen());
-    else if (name == "photo") showOutcome(PrintScreenManager::getInstance()->savePrintScreen());
-    else if (name == "close") UiLayer::getInstance()->removeHideBannerUI(this);
+    // Mail leaves the game: a grown-up first.
+    if (name == "email") {
+        RefPtr<PrintScreenView> self(this);
+        GrownUpGateView::ask([self] { self->showOutcome(PrintScreenManager::getInstance()->sendEmailPrintScreen()); });
+    } else if (name == "photo") {
+        showOutcome(PrintScreenManager::getInstance()->savePrintScreen());
+    } else if (name == "close") {
+        UiLayer::getInstance()->removeHideBannerUI(this);
+    }
 }
 
 void PrintScreenView::showOutcome(PrintScreenManager::Outcome outcome) {

@@ -26,6 +26,10 @@ public:
     void onCommon();
     void onMore();
     void onYinSiZhengCe();
+    // False when the parents turned links off (the host says so at start):
+    // then no button to a way out is shown.
+    bool linksAllowed() const { return _linksAllowed; }
+    void setLinksAllowed(bool on) { _linksAllowed = on; }
 
     // The one place a host method is called, by name and signature; a method
     // the host lacks is skipped (nullopt).
@@ -37,12 +41,14 @@ public:
     void reset() {
         _bannerVisible = true;
         _bannerSuccess = false;
+        _linksAllowed = true;
     }
 
 private:
     SDKManager() = default;
     bool _bannerVisible = true;
     bool _bannerSuccess = false;
+    bool _linksAllowed = true;
 };
 
 // The host's native callback; may arrive on any of the host's threads.

@@ -43,17 +43,6 @@ TEST(DesktopHost, PhotosGetNewNamesInTheirFolder) {
     fs::remove_all(dir);
 }
 
-TEST(DesktopHost, PicturesFolderFollowsXdg) {
-    const char* old = std::getenv("XDG_PICTURES_DIR");
-    std::string saved = old ? old : "";
-    ::setenv("XDG_PICTURES_DIR", "/tmp/pics", 1);
-    EXPECT_EQ(DesktopHost::picturesDir(), fs::path("/tmp/pics/Menagerie"));
-    ::setenv("XDG_PICTURES_DIR", "not/absolute", 1);
-    EXPECT_NE(DesktopHost::picturesDir().string().find("Pictures/Menagerie"), std::string::npos);
-    if (old) ::setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
-    else ::unsetenv("XDG_PICTURES_DIR");
-}
-
 TEST(DesktopHost, LinkSettingsReadWhatIsThereAndNothingElse) {
     fs::path file = fs::temp_directory_path() / ("menagerie-host-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"links": {"more": "https://example.org/more", "rate": 5}})";
@@ -71,6 +60,56 @@ TEST(DesktopHost, LinkSettingsReadWhatIsThereAndNothingElse) {
     EXPECT_TRUE(DesktopHost::readLinkSettings(file).empty());
     fs::remove(file);
     EXPECT_TRUE(DesktopHost::readLinkSettings(file).empty());
+}
+
+struct UserDirs {
+    const char* name;
+    const char* text;
+    const char* pictures;  // "" = the file does not say
+    friend void PrintTo(const UserDirs& u, std::ostream* os) { *os << u.name; }
+};
+
+class PicturesFromUserDirs : public ::testing::TestWithParam<UserDirs> {};
+
+TEST_P(PicturesFromUserDirs, ReadAsXdgUserDirReadsThem) {
+    fs::path file = fs::temp_directory_path() / ("menagerie-user-dirs-" + std::to_string(::getpid()));
+    std::ofstream(file) << GetParam().text;
+    EXPECT_EQ(DesktopHost::picturesFromUserDirs(file, "/home/kid"), GetParam().pictures);
+    fs::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PicturesFromUserDirs,
+    ::testing::Values(
+        UserDirs{"UnderHome", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+                 "/home/kid/Bilder"},
+        UserDirs{"Absolute", "XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
+        UserDirs{"EscapedQuote", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", "/home/kid/My \"Pics\""},
+        UserDirs{"HomeItself", "XDG_PICTURES_DIR=\"$HOME/\"\n", "/home/kid/"},
+        UserDirs{"CommentedOut", "#XDG_PICTURES_DIR=\"$HOME/Old\"\n", ""},
+        UserDirs{"Relative", "XDG_PICTURES_DIR=\"Pictures\"\n", ""},
+        UserDirs{"NotQuoted", "XDG_PICTURES_DIR=$HOME/Pictures\n", ""},
+        UserDirs{"HomeLookalike", "XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},
+        UserDirs{"Other", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DesktopHost, PicturesFolderComesFromUserDirsFirst) {
+    fs::path config = fs::temp_directory_path() / ("menagerie-config-" + std::to_string(::getpid()));
+    fs::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    const char* oldHome = std::getenv("HOME");
+    std::string home = oldHome ? oldHome : "";
+    ::setenv("HOME", "/home/kid", 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("XDG_PICTURES_DIR", "/tmp/pics", 1);
+    EXPECT_EQ(DesktopHost::picturesDir(), fs::path("/home/kid/Fotos/Menagerie")) << "the file, as xdg-user-dir says";
+    fs::remove(config / "user-dirs.dirs");
+    EXPECT_EQ(DesktopHost::picturesDir(), fs::path("/tmp/pics/Menagerie")) << "then the variable";
+    ::unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(DesktopHost::picturesDir(), fs::path("/home/kid/Pictures/Menagerie"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    if (oldHome) ::setenv("HOME", home.c_str(), 1);
+    fs::remove_all(config);
 }
 
 TEST(DesktopHost, FoldersAreShownWithTheHomeFolderAsATilde) {
@@ -95,6 +134,7 @@ TEST(DesktopHost, AnnouncesOnlyAPhotoThatIsInItsFile) {
     const char* old = std::getenv("XDG_PICTURES_DIR");
     std::string saved = old ? old : "";
     ::setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);  // no user-dirs.dirs there
     DesktopHostOptions options;
     options.interactive = false;
     DesktopHost host(options);
@@ -109,6 +149,7 @@ TEST(DesktopHost, AnnouncesOnlyAPhotoThatIsInItsFile) {
     EXPECT_NE(host.lastToast().find((dir / "Menagerie").string()), std::string::npos) << host.lastToast();
     if (old) ::setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
     else ::unsetenv("XDG_PICTURES_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
     methods.clear();
     fs::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "GameFixture.h"
+#include "GrownUp.h"
 #include "platform/PrintScreenManager.h"
 
 using namespace gametest;
@@ -184,6 +185,7 @@ TEST_F(PhotoPanel, CameraButtonOpensThePanelThatSavesMailsAndCloses) {
     seconds(0.3);
     EXPECT_TRUE(std::filesystem::exists(picture));
     tap(centreOf(ui->getChildByName("email")));
+    ASSERT_TRUE(passGate([this](int n) { frames(n); })) << "mail waits for a grown-up";
     seconds(0.3);
     auto calls = hostCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "getSDPictures ()Ljava/lang/String;"), 1);
@@ -211,10 +213,12 @@ TEST_F(PhotoPanel, NoPlaceForPhotosShowsTheSadSignUntilAPressSucceeds) {
     seconds(5);
     EXPECT_EQ(p->getNotKeptSign(), nullptr) << "it fades after a while";
     tap(centreOf(ui->getChildByName("email")));
+    ASSERT_TRUE(passGate([this](int n) { frames(n); })) << "mail waits for a grown-up";
     EXPECT_NE(p->getNotKeptSign(), nullptr) << "every failed press shows it again";
     HostMethods::getInstance().registerMethod("getSDPictures", "()Ljava/lang/String;",
                                               [this] { return picture.string(); });
     tap(centreOf(ui->getChildByName("email")));
+    ASSERT_TRUE(passGate([this](int n) { frames(n); })) << "mail waits for a grown-up";
     EXPECT_EQ(p->getNotKeptSign(), nullptr);
     seconds(0.3);
     EXPECT_EQ(hostCalls().back(), "sendEmailPrintScreen ()V");
@@ -351,6 +355,7 @@ TEST_P(PhotoToDesktop, UnwritableFolderShowsNotKeptClaimsNothingAndTheNextPressS
 
     // Mail cannot attach what was never written either.
     tap(centreOf(ui->getChildByName("email")));
+    ASSERT_TRUE(passGate([this](int n) { frames(n); })) << "mail waits for a grown-up";
     seconds(0.5);
     EXPECT_EQ(count("sendEmailPrintScreen ()V"), 0);
     EXPECT_NE(p->getNotKeptSign(), nullptr);

@@ -6,7 +6,11 @@ game=$1 name=$2 src=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 sed "s#OUT/#$out/#g" "$src/$name.txt" > "$out/script.txt"
-export XDG_PICTURES_DIR="$out/pictures"
+# Nothing of the user's own settings or folders reaches the run. (Pointing
+# XDG_CONFIG_DIRS into this folder too made the banner run's leak check crash
+# in the sanitizer's own tracer at exit; the system's default settings file
+# is not there on a build machine anyway.)
+export XDG_PICTURES_DIR="$out/pictures" XDG_CONFIG_HOME="$out/config"
 # A plain file where the pictures folder's parent should be.
 [ "$name" = photo-blocked ] && echo "not a folder" > "$out/pictures"
 extra=()
