@@ -4,20 +4,11 @@
 // drawing off screen. The frame is 1024x768 unless MENAGERIE_BENCH_FRAME
 // says otherwise (e.g. 2048x1536); each picture set is timed side by side on
 // that frame. Run under `taskset -c 0,1` for a 2-core machine.
-#include <SDL2/SDL.h>
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "BenchGame.h"
 #include "app/ScreenManager.h"
-#include "engine/audio/RecordingAudio.h"
-#include "engine/engine.h"
-#include "engine/render/SdlRenderer.h"
 
 using namespace engine;
 
@@ -25,53 +16,18 @@ namespace {
 
 int g_w = 1024, g_h = 768;
 
-// The game, launched once for the run at the frame size.
-SdlRenderer* game() {
-    static std::unique_ptr<SdlRenderer> renderer = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SdlRenderer::prepareWindowPixels();
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, g_w, g_h, SDL_WINDOW_OPENGL);
-        auto r = SdlRenderer::create(window, g_w, g_h);
-        Director* d = Director::getInstance();
-        d->setRenderer(r.get());
-        d->setWinSize({static_cast<float>(g_w), static_cast<float>(g_h)});
-        d->setClock(std::make_shared<VirtualClock>());
-        AudioEngine::setInstance(std::make_unique<RecordingAudio>());
-        FileUtils::getInstance().setAssetRoot(MENAGERIE_BUILD_ASSETS);
-        KeyValueStore::getInstance().setDirectory("/tmp/menagerie-bench-store");
-        AppDelegate().applicationDidFinishLaunching();
-        return r;
-    }();
-    return renderer.get();
-}
-
 void BM_ArcticHallFrame(benchmark::State& state) {
-    SdlRenderer* renderer = game();
+    SdlRenderer* renderer = benchgame::launch(g_w, g_h).renderer.get();
     Director* d = Director::getInstance();
     // The hall built anew from the picture set under test.
     TextureCache::getInstance().setPictureScale(static_cast<int>(state.range(0)));
     ScreenManager::getInstance()->changeScene(CURRENTSCENE_BEIJI, false);
     d->purgeCachedData();
-    for (int i = 0; i < 180; ++i) d->tick(1.0 / 60);  // the keeper is in, the bubble fully grown
-    for (auto _ : state) {
-        d->tick(1.0 / 60);
-        renderer->beginFrame({0, 0, 0, 255});
-        d->render(renderer);
-        renderer->endFrame();
-        // A real window shows the frame, so it must be drawn in full: wait
-        // for the last pixel, as a present to the screen would.
-        uint32_t px = 0;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-        benchmark::DoNotOptimize(px);
-    }
+    benchgame::frames(180);  // the keeper is in, the bubble fully grown
+    for (auto _ : state) benchgame::playAndDrawFrame();
     Image* last = renderer->readFrame();
     benchmark::DoNotOptimize(last);
-    state.counters["batches"] = renderer->getFrameStats().batches;
-    state.counters["unblended"] = renderer->getFrameStats().unblended;
-    state.counters["exact"] = renderer->getFrameStats().exact;
-    state.counters["trimmed"] = renderer->getFrameStats().trimmed;
+    benchgame::addFrameCounters(state);
     // Pixels of every picture loaded so far (the run's other scenes included).
     state.counters["picture_MB"] = static_cast<double>(TextureCache::getInstance().pixelBytes()) / (1 << 20);
     state.SetLabel(std::to_string(g_w) + "x" + std::to_string(g_h) + (state.range(0) == 2 ? " 2x set" : " 1x set") +

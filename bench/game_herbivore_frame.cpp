@@ -4,69 +4,27 @@
 // HUD; logic, touch handling and drawing off screen at 1024x768 (or
 // MENAGERIE_BENCH_FRAME). The way there is played by touches. Run under
 // `taskset -c 0,1` for a 2-core machine.
-#include <SDL2/SDL.h>
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "BenchGame.h"
 #include "app/MainLayer.h"
 #include "app/ScreenManager.h"
-#include "engine/audio/RecordingAudio.h"
-#include "engine/engine.h"
-#include "engine/render/SdlRenderer.h"
 #include "halls/caoshi/CaoShiGuanView.h"
 #include "halls/caoshi/CaoShiYangToolView.h"
 
 using namespace engine;
+using benchgame::centreOf;
+using benchgame::run;
+using benchgame::tap;
 
 namespace {
 
 int g_w = 1024, g_h = 768;
 
-SdlRenderer* game() {
-    static std::unique_ptr<SdlRenderer> renderer = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SdlRenderer::prepareWindowPixels();
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, g_w, g_h, SDL_WINDOW_OPENGL);
-        auto r = SdlRenderer::create(window, g_w, g_h);
-        Director* d = Director::getInstance();
-        d->setRenderer(r.get());
-        d->setWinSize({static_cast<float>(g_w), static_cast<float>(g_h)});
-        d->setClock(std::make_shared<VirtualClock>());
-        AudioEngine::setInstance(std::make_unique<RecordingAudio>());
-        FileUtils::getInstance().setAssetRoot(MENAGERIE_BUILD_ASSETS);
-        KeyValueStore::getInstance().setDirectory("/tmp/menagerie-bench-store");
-        AppDelegate().applicationDidFinishLaunching();
-        return r;
-    }();
-    return renderer.get();
-}
-
-void run(double seconds) {
-    for (int i = 0; i < seconds * 60; ++i) Director::getInstance()->tick(1.0 / 60);
-}
-Vec2 centreOf(Node* n) {
-    Rect r = n->getNodeToWorldTransform().apply(Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
-    return {r.getMidX(), r.getMidY()};
-}
-void tap(const Vec2& p) {
-    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
-    e->touchBegan(0, p);
-    run(1.0 / 60);
-    e->touchEnded(0, p);
-    run(1.0 / 60);
-}
-
 void BM_HerbivoreShowerFrame(benchmark::State& state) {
-    SdlRenderer* renderer = game();
-    Director* d = Director::getInstance();
-    EventDispatcher* e = d->getEventDispatcher();
+    SdlRenderer* renderer = benchgame::launch(g_w, g_h).renderer.get();
+    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
     run(3.5);
     ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
     auto* hall = dynamic_cast<CaoShiGuanView*>(MainLayer::getInstance()->getUINode());
@@ -112,14 +70,7 @@ void BM_HerbivoreShowerFrame(benchmark::State& state) {
     for (auto _ : state) {
         const float t = static_cast<float>(f++ % 120) / 60.0f;
         e->touchMoved(0, left + (right - left) * (t < 1 ? t : 2 - t));
-        d->tick(1.0 / 60);
-        renderer->beginFrame({0, 0, 0, 255});
-        d->render(renderer);
-        renderer->endFrame();
-        uint32_t px = 0;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-        benchmark::DoNotOptimize(px);
+        benchgame::playAndDrawFrame();
     }
     Image* last = renderer->readFrame();
     state.counters["batches"] = renderer->getFrameStats().batches;

@@ -1,20 +1,11 @@
 // The coin games: one Box2D step of the bottle game in flight, and one whole
 // frame of each game as the player sees it (logic plus drawing off screen at
 // 1024x768). Run under `taskset -c 0,1` for a 2-core machine.
-#include <SDL2/SDL.h>
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "BenchGame.h"
 #include "app/MiniGameLayer.h"
 #include "app/ScreenManager.h"
-#include "engine/audio/RecordingAudio.h"
-#include "engine/engine.h"
-#include "engine/render/SdlRenderer.h"
 #include "minigames/dishu/DaDiShuView.h"
 #include "minigames/jieshuiguo/JieShuiGuoView.h"
 #include "minigames/rongpingzi/PingZiView.h"
@@ -25,64 +16,29 @@ using namespace engine;
 
 namespace {
 
-struct Game {
-    SDL_Window* window = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
-};
-
-Game& launched() {
-    static Game g = [] {
-        Game game;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SdlRenderer::prepareWindowPixels();
-        game.window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
-        game.renderer = SdlRenderer::create(game.window, 1024, 768);
-        Director* d = Director::getInstance();
-        d->setRenderer(game.renderer.get());
-        d->setWinSize({1024, 768});
-        d->setClock(game.clock);
-        AudioEngine::setInstance(std::make_unique<RecordingAudio>());
-        FileUtils::getInstance().setAssetRoot(MENAGERIE_BUILD_ASSETS);
-        KeyValueStore::getInstance().setDirectory("/tmp/menagerie-bench-store");
-        AppDelegate().applicationDidFinishLaunching();
+void launched() {
+    static const bool onTheMap = [] {
+        benchgame::launch();
         ScreenManager::getInstance()->changeScene(CURRENTSCENE_MAP, false);
-        return game;
+        return true;
     }();
-    return g;
-}
-
-void tick(Game& g, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        g.clock->advance(1.0 / 60);
-        Director::getInstance()->tick(1.0 / 60);
-    }
+    (void)onTheMap;
 }
 
 template <class View>
 void frame(benchmark::State& state, const char* shotName) {
-    Game& g = launched();
+    launched();
     MiniGameLayer* layer = MiniGameLayer::getInstance();
     layer->removeAllChildren();
     srand48(22);
     layer->addMiniGame(View::create());
-    tick(g, 300);  // moles up, fruit falling, the bottle standing
+    benchgame::frames(300);  // moles up, fruit falling, the bottle standing
     for (auto _ : state) {
-        g.clock->advance(1.0 / 60);
-        Director::getInstance()->tick(1.0 / 60);
-        g.renderer->beginFrame({0, 0, 0, 255});
-        Director::getInstance()->render(g.renderer.get());
-        g.renderer->endFrame();
-        // A real window shows the frame, so wait for its last pixel.
-        uint32_t px = 0;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(g.renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-        benchmark::DoNotOptimize(px);
+        benchgame::playAndDrawFrame();
     }
-    state.counters["batches"] = g.renderer->getFrameStats().batches;
+    state.counters["batches"] = benchgame::launch().renderer->getFrameStats().batches;
     if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"))
-        if (Image* last = g.renderer->readFrame()) last->saveToFile(std::string(dir) + "/" + shotName + ".png");
+        if (Image* last = benchgame::launch().renderer->readFrame()) last->saveToFile(std::string(dir) + "/" + shotName + ".png");
     layer->removeMiniGame(nullptr);
     layer->removeAllChildren();
 }
@@ -96,13 +52,13 @@ static void BM_BottleGameFrame(benchmark::State& state) { frame<RongPingZiView>(
 // One world step of 1/30 s (two frames at 60 a second, the 0.02 s schedule)
 // with the bottle in the air, and the views following their bodies.
 static void BM_BottlePhysicsStep(benchmark::State& state) {
-    Game& g = launched();
+    launched();
     MiniGameLayer* layer = MiniGameLayer::getInstance();
     layer->removeAllChildren();
     srand48(22);
     auto* game = RongPingZiView::create();
     layer->addMiniGame(game);
-    tick(g, 60);
+    benchgame::frames(60);
     RongPingZiData* data = RongPingZiData::getInstance();
     b2Body* bottle = game->getPingZiBody();
     const b2Vec2 home = bottle->GetPosition();

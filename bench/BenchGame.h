@@ -1,0 +1,92 @@
+#pragma once
+// The whole game for a frame benchmark: launched once for the run on an
+// off-screen window, played in game time, each frame drawn in full.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/engine.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace benchgame {
+
+struct Game {
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::shared_ptr<engine::VirtualClock> clock;
+};
+
+// The first call launches the game at that frame size; later calls return it.
+inline Game& launch(int w = 1024, int h = 768) {
+    static Game game = [w, h] {
+        Game g;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        engine::SdlRenderer::prepareWindowPixels();
+        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_OPENGL);
+        g.renderer = engine::SdlRenderer::create(window, w, h);
+        g.clock = std::make_shared<engine::VirtualClock>();
+        engine::Director* d = engine::Director::getInstance();
+        d->setRenderer(g.renderer.get());
+        d->setWinSize({static_cast<float>(w), static_cast<float>(h)});
+        d->setClock(g.clock);
+        engine::AudioEngine::setInstance(std::make_unique<engine::RecordingAudio>());
+        engine::FileUtils::getInstance().setAssetRoot(MENAGERIE_BUILD_ASSETS);
+        engine::KeyValueStore::getInstance().setDirectory("/tmp/menagerie-bench-store");
+        AppDelegate().applicationDidFinishLaunching();
+        return g;
+    }();
+    return game;
+}
+
+inline void frames(int n) {
+    Game& g = launch();
+    for (int i = 0; i < n; ++i) {
+        g.clock->advance(1.0 / 60);
+        engine::Director::getInstance()->tick(1.0 / 60);
+    }
+}
+inline void run(double seconds) { frames(static_cast<int>(seconds * 60)); }
+
+inline void tap(const engine::Vec2& p) {
+    engine::EventDispatcher* e = engine::Director::getInstance()->getEventDispatcher();
+    e->touchBegan(0, p);
+    frames(1);
+    e->touchEnded(0, p);
+    frames(1);
+}
+
+inline engine::Vec2 centreOf(engine::Node* n) {
+    engine::Rect r =
+        n->getNodeToWorldTransform().apply(engine::Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+    return {r.getMidX(), r.getMidY()};
+}
+
+// One frame of logic and drawing. A real window shows the frame, so it must
+// be drawn in full: wait for its last pixel, as a present to the screen would.
+inline void playAndDrawFrame() {
+    Game& g = launch();
+    frames(1);
+    g.renderer->beginFrame({0, 0, 0, 255});
+    engine::Director::getInstance()->render(g.renderer.get());
+    g.renderer->endFrame();
+    uint32_t px = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(g.renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    benchmark::DoNotOptimize(px);
+}
+
+// What the renderer did in the last frame.
+inline void addFrameCounters(benchmark::State& state) {
+    const auto& stats = launch().renderer->getFrameStats();
+    state.counters["batches"] = stats.batches;
+    state.counters["unblended"] = stats.unblended;
+    state.counters["exact"] = stats.exact;
+    state.counters["trimmed"] = stats.trimmed;
+}
+
+}  // namespace benchgame
