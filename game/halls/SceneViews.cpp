@@ -8,6 +8,7 @@
 #include "app/MapView.h"
 #include "halls/beiji/BeiJiGuanView.h"
 #include "halls/caoshi/CaoShiGuanView.h"
+#include "halls/feiqin/FeiQinGuanView.h"
 #include "halls/feiqin/FeiQinYingView.h"
 #include "halls/mengshou/MengShouGuanView.h"
 #include "halls/zhenxi/ZhenXiBianSeLongView.h"
@@ -37,6 +38,7 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_DUIBAI, "DuiBaiView", make<DuiBaiView>},
         {CURRENTSCENE_BEIJI, "BeiJiGuanView", make<BeiJiGuanView>},
         {CURRENTSCENE_CAOSHI, "CaoShiGuanView", make<CaoShiGuanView>},
+        {CURRENTSCENE_FEIQIN, "FeiQinGuanView", make<FeiQinGuanView>},
         {CURRENTSCENE_MENGSHOU, "MengShouGuanView", make<MengShouGuanView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiGuanView", make<ZhenXiGuanView>},
     };
