@@ -9,6 +9,7 @@
 #include "halls/beiji/BeiJiGuanView.h"
 #include "halls/caoshi/CaoShiGuanView.h"
 #include "halls/feiqin/FeiQinGuanView.h"
+#include "halls/feiqin/FeiQinYingView.h"
 #include "halls/mengshou/MengShouGuanView.h"
 #include "halls/zhenxi/ZhenXiBianSeLongView.h"
 #include "halls/zhenxi/ZhenXiGuanView.h"
@@ -46,6 +47,7 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
 
 const std::vector<SceneViews::Entry>& SceneViews::careViews() {
     static const std::vector<Entry> list{
+        {CURRENTSCENE_FEIQIN, "FeiQinYingView", [] { return static_cast<engine::Node*>(FeiQinYingView::create({})); }},
         {CURRENTSCENE_ZHENXI, "ZhenXiXiongMaoView", make<ZhenXiXiongMaoView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiBianSeLongView", make<ZhenXiBianSeLongView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiHuHouView", make<ZhenXiHuHouView>},
