@@ -57,11 +57,11 @@ protected:
         seconds(1.2);
         return true;
     }
-    // The list's area on screen, where an icon can be seen and tapped.
+    // The list's window on screen, where an icon can be seen and tapped.
     Rect listArea() {
-        Node* quyu = list()->getUINode()->getChildByName("quyu");
-        return quyu->getNodeToWorldTransform().apply(
-            Rect(0, 0, quyu->getContentSize().width, quyu->getContentSize().height));
+        TableView* table = list()->getTableView();
+        return table->getNodeToWorldTransform().apply(
+            Rect(0, 0, table->getViewSize().width, table->getViewSize().height));
     }
     ListIconView* icon(int n) {
         for (ListIconView* i : list()->getIcons())
@@ -77,7 +77,7 @@ protected:
     // Scrolls the list the way a finger does until the icon is in sight,
     // then taps it. False when it never came into sight.
     bool tapIcon(int n) {
-        for (int tries = 0; tries < 8; ++tries) {
+        for (int tries = 0; tries < 12; ++tries) {
             ListIconView* i = icon(n);
             if (!i) return false;
             if (inSight(i)) {
@@ -90,9 +90,14 @@ protected:
             // does not glide past.
             const Rect area = listArea();
             const Vec2 mid(area.getMidX(), area.getMidY());
-            const bool shown = i->getParent() && area.containsPoint(Vec2(area.getMidX(), centreOf(i).y));
-            const float way = shown ? std::clamp(mid.y - centreOf(i).y, -150.0f, 150.0f)
-                                    : (!i->getParent() || centreOf(i).y < mid.y ? 150.0f : -150.0f);
+            // Which way: icons come in list order, so compare with one in sight.
+            int firstInSight = -1;
+            for (ListIconView* k : list()->getIcons())
+                if (inSight(k)) {
+                    firstInSight = k->getIconNum();
+                    break;
+                }
+            const float way = (firstInSight >= 0 && n < firstInSight ? -150.0f : 150.0f) * list()->getUINode()->getScale();
             EventDispatcher* e = Director::getInstance()->getEventDispatcher();
             const Vec2 from = mid - Vec2(0, way / 2), to = mid + Vec2(0, way / 2);
             e->touchBegan(0, from);
