@@ -28,12 +28,13 @@ protected:
         ASSERT_NE(game, nullptr);
     }
     // The keeper's line about the game, tapped away: a ladder and the countdown.
-    void listenToKeeper() {
+    void listenToKeeper(const std::string& shotName = "") {
         seconds(1.0);
         ASSERT_EQ(game->getStep(), CAOSHI_STEP_HOUZI_HELLO);
         DuiHuaView* talk = childOf<CaoShiDuiHuaView>(game);
         ASSERT_NE(talk, nullptr);
         seconds(1.2);
+        if (!shotName.empty()) shot(shotName);
         Node* b = talk->getUINode()->getChildByTag(talk->getCurrentBubble());
         ASSERT_NE(b, nullptr);
         tap(centreOf(b));

@@ -36,9 +36,11 @@ TEST_F(MonkeyGame, TheLadderAlternatesSidesAndNeverOffersTwoBrokenBranchesInARow
         EXPECT_EQ(looksBroken(b), b->getTag() == CaoShiHouZiView::BROKEN) << "the picture shows the kind";
         const std::string& pic = dynamic_cast<Sprite*>(b)->getTexture()->getPath();
         EXPECT_TRUE(pic.ends_with("ert_shuzhi" + std::to_string(b->getTag() + (left ? 0 : 2)) + ".png")) << pic;
-        if (i > 0) EXPECT_EQ(b->getChildren().size(), b->getTag() == CaoShiHouZiView::WHOLE ? 1u : 0u);
-        if (i > 0) EXPECT_FALSE(looksBroken(b) && looksBroken(all[i - 1]));
-        if (i > 0) EXPECT_NE(b->getName(), CaoShiHouZiView::kCurrent);
+        if (i > 0) {
+            EXPECT_EQ(b->getChildren().size(), b->getTag() == CaoShiHouZiView::WHOLE ? 1u : 0u);
+            EXPECT_FALSE(looksBroken(b) && looksBroken(all[i - 1]));
+            EXPECT_NE(b->getName(), CaoShiHouZiView::kCurrent);
+        }
         broken += looksBroken(b);
     }
     EXPECT_GT(broken, 30) << "broken branches come up often";
@@ -69,7 +71,9 @@ protected:
 
 TEST_P(MonkeyJump, LandsOnTheNextBranchOfTheTappedSide) {
     go();
-    if (GetParam().startOnRight) ASSERT_NO_FATAL_FAILURE(toTheRight());
+    if (GetParam().startOnRight) {
+        ASSERT_NO_FATAL_FAILURE(toTheRight());
+    }
     Node* from = seat();
     const float height = feet().y;
     Node* target = nextOn(GetParam().tapLeft);
@@ -115,6 +119,8 @@ TEST_P(MonkeyMiddle, TheMiddleOfTheWindowIsLeft) {
     ASSERT_TRUE(onTheLeft(from, half()));
     // The row above reaches across the middle: the branch pictures meet there.
     const Vec2 at(half() + GetParam().offset, worldOf(nextOn(false)).y);
+    shot("monkey-window-" + std::to_string(static_cast<int>(GetParam().window.width)) + "x" +
+         std::to_string(static_cast<int>(GetParam().window.height)));
     tap(at);
     seconds(CaoShiHouZiView::kJumpSeconds + kFrames2);
     Node* landed = seat();
@@ -172,7 +178,7 @@ TEST_F(MonkeyGame, TheTenthPeachWinsOnLandingAndNoJumpFollows) {
     EXPECT_FALSE(hasPeach(last));
     EXPECT_NE(childOf<SuccessDuiHuaView>(game), nullptr);
     EXPECT_NE(childOf<StepEndView>(game), nullptr);
-    EXPECT_EQ(effectsPlayed().back(), "ert_1/shengli.mp3");
+    EXPECT_EQ(effectCount("ert_1/shengli.mp3"), 1);
     // A tap on the next branch while the panel grows: the panel takes it.
     tapBranch(nextOn(true));
     seconds(CaoShiHouZiView::kScrollSeconds);
@@ -217,7 +223,7 @@ TEST_F(MonkeyGame, ABrokenBranchAfterNinePeachesIsAFallAndTheRetryStartsFromNoth
     EXPECT_EQ(game->getStep(), CAOSHI_STEP_HOUZI_PLAY);
     seconds(CaoShiHouZiView::kScrollSeconds);
     EXPECT_EQ(game->getStep(), CAOSHI_STEP_HOUZI_FALLEN);
-    EXPECT_EQ(effectsPlayed().back(), "ert_1/zhuiluo.mp3");
+    EXPECT_EQ(effectCount("ert_1/zhuiluo.mp3"), 1);
     EXPECT_NE(childOf<FailDuiHuaView>(game), nullptr);
     EXPECT_EQ(childOf<SuccessDuiHuaView>(game), nullptr);
     seconds(0.6);
@@ -268,7 +274,7 @@ TEST_F(MonkeyPlay, FromTheMapToTenPeachesWithOneFallAndBackInTheHall) {
     ASSERT_NE(game, nullptr);
     seconds(1.0);
     shot("monkey-02-game-under-cover");
-    ASSERT_NO_FATAL_FAILURE(listenToKeeper());
+    ASSERT_NO_FATAL_FAILURE(listenToKeeper("monkey-03-keeper"));
     shot("monkey-03-countdown");
     go();
     shot("monkey-04-ready");

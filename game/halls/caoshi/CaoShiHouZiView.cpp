@@ -31,7 +31,7 @@ constexpr Vec2 kLeftPeach{484, 127}, kRightPeach{150, 127};
 // The branch pictures are 634 wide and reach the middle of the window, so a
 // tap anywhere beside a branch's row counts; the monkey sits near the trunk
 // end, this far along the picture, and the peach lies out towards the tip.
-constexpr Vec2 kLeftAnchor{230.0f / 634, 0.5f}, kRightAnchor{400.0f / 634, 0.5f};
+constexpr Vec2 kLeftAnchor{230.0f / 634, 0.5f}, kRightAnchor{404.0f / 634, 0.5f};
 constexpr float kJumpHeight = 200, kFallDepth = 768, kCloudAway = -300, kCloudY = 107;
 
 int coinToss() { return static_cast<int>(lrand48() % 2) + 1; }
