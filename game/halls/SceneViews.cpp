@@ -8,6 +8,7 @@
 #include "app/MapView.h"
 #include "halls/beiji/BeiJiGuanView.h"
 #include "halls/caoshi/CaoShiGuanView.h"
+#include "halls/caoshi/CaoShiHouZiView.h"
 #include "halls/feiqin/FeiQinGuanView.h"
 #include "halls/feiqin/FeiQinYingView.h"
 #include "halls/mengshou/MengShouGuanView.h"
@@ -48,6 +49,7 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
 const std::vector<SceneViews::Entry>& SceneViews::careViews() {
     static const std::vector<Entry> list{
         {CURRENTSCENE_FEIQIN, "FeiQinYingView", [] { return static_cast<engine::Node*>(FeiQinYingView::create({})); }},
+        {CURRENTSCENE_CAOSHI, "CaoShiHouZiView", make<CaoShiHouZiView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiXiongMaoView", make<ZhenXiXiongMaoView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiBianSeLongView", make<ZhenXiBianSeLongView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiHuHouView", make<ZhenXiHuHouView>},

@@ -58,6 +58,7 @@ const Family kFamilies[] = {
     {"ert_2/ert_kongque/ert_gong/ert_yumao2_", ".png", 1, 5},
     {"ert_2/ert_kongque/ert_gong/ert_yumao3_", ".png", 1, 5},
     {"ert_2/ert_kongque/ert_ui/ert_yumao_ui", ".png", 1, 5},  // ... and their icons
+    {"ert_1/ert_hozi/ert_youxi/ert_shuzhi", ".png", 1, 4},          // the monkey's branches: side and kind
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:
