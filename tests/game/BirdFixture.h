@@ -2,6 +2,7 @@
 // The bird hall and the ways a player works it: tapping a bird, the
 // keeper's bubble, the list's icons (scrolled to when they are out of
 // sight) and its tick.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,7 @@ protected:
         seconds(1.2);  // the keeper slides in, the bubble grows
         Node* b = talk->getUINode()->getChildByTag(talk->getCurrentBubble());
         if (!b) return false;
+        shot("bird-keeper-" + std::to_string(talk->getCurrentBubble()));
         tap(centreOf(b));
         seconds(1.2);
         return true;
@@ -83,16 +85,24 @@ protected:
                 frames(2);
                 return true;
             }
-            // Icons further down the list: push it up; further up: pull down.
+            // Icons further down the list: push it up; further up: pull
+            // down. Slowly, and held still before letting go, so the list
+            // does not glide past.
             const Rect area = listArea();
             const Vec2 mid(area.getMidX(), area.getMidY());
-            const bool below = !i->getParent() || centreOf(i).y < mid.y;
+            const bool shown = i->getParent() && area.containsPoint(Vec2(area.getMidX(), centreOf(i).y));
+            const float way = shown ? std::clamp(mid.y - centreOf(i).y, -150.0f, 150.0f)
+                                    : (!i->getParent() || centreOf(i).y < mid.y ? 150.0f : -150.0f);
             EventDispatcher* e = Director::getInstance()->getEventDispatcher();
-            const Vec2 to = mid + Vec2(0, below ? 140.0f : -140.0f);
-            e->touchBegan(0, mid);
+            const Vec2 from = mid - Vec2(0, way / 2), to = mid + Vec2(0, way / 2);
+            e->touchBegan(0, from);
             frames(1);
-            for (int k = 1; k <= 6; ++k) {
-                e->touchMoved(0, mid + (to - mid) * (k / 6.0f));
+            for (int k = 1; k <= 20; ++k) {
+                e->touchMoved(0, from + (to - from) * (k / 20.0f));
+                frames(1);
+            }
+            for (int k = 0; k < 8; ++k) {
+                e->touchMoved(0, to);
                 frames(1);
             }
             e->touchEnded(0, to);

@@ -35,17 +35,18 @@ constexpr struct {
     const char* picture;  // + variant + ".png"
     FEIQIN_LIST list;
     int after;
+    float hammerX, hammerY;  // the hammering owl moved so that it knocks on this part
 } kParts[] = {
     {FEIQIN_STEP_DIJI, FEIQIN_STEP_DIJI_BUILD, "fangzi/diji", "ert_2/ert_maotouying/ert_fangzi/ert_diji",
-     FEIQIN_LIST_DIJI, FEIQIN_STEP_ZHUTI},
+     FEIQIN_LIST_DIJI, FEIQIN_STEP_ZHUTI, 83, -145},
     {FEIQIN_STEP_ZHUTI, FEIQIN_STEP_ZHUTI_BUILD, "fangzi/zhuti", "ert_2/ert_maotouying/ert_fangzi/ert_zhuti",
-     FEIQIN_LIST_ZHUTI, FEIQIN_STEP_WUDING},
+     FEIQIN_LIST_ZHUTI, FEIQIN_STEP_WUDING, 53, -15},
     {FEIQIN_STEP_WUDING, FEIQIN_STEP_WUDING_BUILD, "fangzi/wuding", "ert_2/ert_maotouying/ert_fangzi/ert_wuding",
-     FEIQIN_LIST_WUDING, FEIQIN_STEP_ZHUANGSHI},
+     FEIQIN_LIST_WUDING, FEIQIN_STEP_ZHUANGSHI, 83, 125},
     {FEIQIN_STEP_ZHUANGSHI, FEIQIN_STEP_ZHUANGSHI_BUILD, "fangzi/zhuangshi",
-     "ert_2/ert_maotouying/ert_fangzi/ert_zhuangshi", FEIQIN_LIST_ZHUANGSHI, FEIQIN_STEP_MEN},
+     "ert_2/ert_maotouying/ert_fangzi/ert_zhuangshi", FEIQIN_LIST_ZHUANGSHI, FEIQIN_STEP_MEN, 53, 75},
     {FEIQIN_STEP_MEN, FEIQIN_STEP_MEN_BUILD, "fangzi/men", "ert_2/ert_maotouying/ert_fangzi/ert_men", FEIQIN_LIST_MEN,
-     FEIQIN_STEP_OWL_FLIES},
+     FEIQIN_STEP_OWL_FLIES, 3, -65},
 };
 
 // The peacock's fans, the same way.
@@ -314,6 +315,8 @@ void FeiQinGuanView::addChuiZiAction() {
     if (Node* owl = ReaderManager::getActionNodeFromStudio("2_maotouying_chui_animate.csb", ALIGN_NONE, SCALE_NONE, true);
         owl && ui) {
         owl->setPosition(0, 0);
+        for (const auto& p : kParts)
+            if (p.build == getStep()) owl->setPosition(p.hammerX, p.hammerY);
         ui->addChild(owl);
         auto knock = [] { SoundManager::getInstance()->playEffect("ert_2/chuizi.mp3"); };
         owl->runAction(Sequence::create(
