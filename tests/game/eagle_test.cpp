@@ -101,13 +101,12 @@ protected:
 
 TEST_P(EagleWindow, AVultureIsAnnouncedAndWaitsASecondBeforeItFlies) {
     play();
-    audio->clearLog();
     Node* vulture = waitForAVulture();
     ASSERT_NE(vulture, nullptr);
     const Size win = GetParam().size;
     EXPECT_GT(boxOf(bodyOf(vulture)).getMinX(), win.width) << "starts off the right edge";
     EXPECT_FALSE(bodyOf(vulture)->getChildByName("ying")->isVisible()) << "its claws are empty";
-    EXPECT_EQ(countOf(effectsPlayed(), "ert_2/diaolaile.mp3"), 1);
+    EXPECT_EQ(countOf(effectsPlayed(), "ert_2/diaolaile.mp3"), 1) << "the first vulture's call";
     Sprite* border = nullptr;
     Sprite* mark = nullptr;
     for (Node* c : game->getChildren())
