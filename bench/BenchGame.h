@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "engine/audio/RecordingAudio.h"
@@ -87,6 +90,46 @@ inline void addFrameCounters(benchmark::State& state) {
     state.counters["unblended"] = stats.unblended;
     state.counters["exact"] = stats.exact;
     state.counters["trimmed"] = stats.trimmed;
+}
+
+// The first child of a node of that class, or null.
+template <class V>
+V* childOf(engine::Node* parent) {
+    for (engine::Node* c : parent->getChildren())
+        if (auto* v = dynamic_cast<V*>(c)) return v;
+    return nullptr;
+}
+
+// The frame size the frame benchmarks draw at: 1024x768 unless
+// MENAGERIE_BENCH_FRAME says otherwise.
+struct FrameSize {
+    int w = 1024, h = 768;
+    std::string label() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+inline FrameSize& frameSize() {
+    static FrameSize size;
+    return size;
+}
+
+// Writes the last frame where MENAGERIE_BENCH_SHOTS points, for looking at by eye.
+inline void saveShot(engine::Image* last, const std::string& file) {
+    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
+        last->saveToFile(std::string(dir) + "/" + file);
+}
+
+// A frame benchmark's main: reads the frame size, lets `add` register the
+// benchmarks, runs them. A malformed size is an error, not a silent 1024x768.
+inline int frameMain(int argc, char** argv, const std::function<void()>& add) {
+    FrameSize& size = frameSize();
+    if (const char* f = std::getenv("MENAGERIE_BENCH_FRAME"); f && std::sscanf(f, "%dx%d", &size.w, &size.h) != 2) {
+        std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
+        return 2;
+    }
+    add();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace benchgame

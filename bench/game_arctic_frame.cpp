@@ -4,7 +4,6 @@
 // drawing off screen. The frame is 1024x768 unless MENAGERIE_BENCH_FRAME
 // says otherwise (e.g. 2048x1536); each picture set is timed side by side on
 // that frame. Run under `taskset -c 0,1` for a 2-core machine.
-#include <cstdio>
 #include <string>
 
 #include "BenchGame.h"
@@ -14,10 +13,9 @@ using namespace engine;
 
 namespace {
 
-int g_w = 1024, g_h = 768;
-
 void BM_ArcticHallFrame(benchmark::State& state) {
-    SdlRenderer* renderer = benchgame::launch(g_w, g_h).renderer.get();
+    const benchgame::FrameSize& size = benchgame::frameSize();
+    SdlRenderer* renderer = benchgame::launch(size.w, size.h).renderer.get();
     Director* d = Director::getInstance();
     // The hall built anew from the picture set under test.
     TextureCache::getInstance().setPictureScale(static_cast<int>(state.range(0)));
@@ -30,29 +28,22 @@ void BM_ArcticHallFrame(benchmark::State& state) {
     benchgame::addFrameCounters(state);
     // Pixels of every picture loaded so far (the run's other scenes included).
     state.counters["picture_MB"] = static_cast<double>(TextureCache::getInstance().pixelBytes()) / (1 << 20);
-    state.SetLabel(std::to_string(g_w) + "x" + std::to_string(g_h) + (state.range(0) == 2 ? " 2x set" : " 1x set") +
+    state.SetLabel(size.label() + (state.range(0) == 2 ? " 2x set" : " 1x set") +
                    (renderer->drawsStraightToWindow() ? ", straight to the window" : ", through the frame texture"));
-    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
-        last->saveToFile(std::string(dir) + "/game_arctic_frame_" + std::to_string(g_w) + "_" +
-                         std::to_string(state.range(0)) + "x.png");
+    benchgame::saveShot(last,
+                        "game_arctic_frame_" + std::to_string(size.w) + "_" + std::to_string(state.range(0)) + "x.png");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* f = std::getenv("MENAGERIE_BENCH_FRAME"); f && std::sscanf(f, "%dx%d", &g_w, &g_h) != 2) {
-        std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
-        return 2;
-    }
-    // Most of a frame is drawn on llvmpipe's threads, so time runs by the wall clock.
-    benchmark::RegisterBenchmark("BM_ArcticHallFrame/set", BM_ArcticHallFrame)
-        ->Arg(1)
-        ->Arg(2)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(3.0)
-        ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchgame::frameMain(argc, argv, [] {
+        // Most of a frame is drawn on llvmpipe's threads, so time runs by the wall clock.
+        benchmark::RegisterBenchmark("BM_ArcticHallFrame/set", BM_ArcticHallFrame)
+            ->Arg(1)
+            ->Arg(2)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3.0)
+            ->UseRealTime();
+    });
 }

@@ -41,8 +41,7 @@ static void BM_BeastMouthCloseUpFrame(benchmark::State& state) {
     benchgame::addFrameCounters(state);
     state.counters["triangles"] = renderer->getFrameStats().triangles;
     state.SetLabel(renderer->drawsStraightToWindow() ? "straight to the window" : "through the frame texture");
-    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
-        last->saveToFile(std::string(dir) + "/game_beast_mouth_frame.png");
+    benchgame::saveShot(last, "game_beast_mouth_frame.png");
 }
 // Most of a frame is drawn on llvmpipe's threads, so time runs by the wall clock.
 BENCHMARK(BM_BeastMouthCloseUpFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -66,8 +66,7 @@ void eagleFrame(benchmark::State& state, bool busiest) {
     state.counters["in_sky"] = static_cast<double>(childAt(g->getUINode(), "niao")->getChildren().size());
     state.counters["playing"] = g->getStep() == FeiQinYingView::STEP_PLAY;
     state.SetLabel(renderer->drawsStraightToWindow() ? "straight to the window" : "through the frame texture");
-    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
-        last->saveToFile(std::string(dir) + "/game_eagle_frame" + (busiest ? "_busiest" : "") + ".png");
+    benchgame::saveShot(last, std::string("game_eagle_frame") + (busiest ? "_busiest" : "") + ".png");
 }
 }  // namespace
 

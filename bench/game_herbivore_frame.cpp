@@ -4,9 +4,6 @@
 // HUD; logic, touch handling and drawing off screen at 1024x768 (or
 // MENAGERIE_BENCH_FRAME). The way there is played by touches. Run under
 // `taskset -c 0,1` for a 2-core machine.
-#include <cstdio>
-#include <string>
-
 #include "BenchGame.h"
 #include "app/MainLayer.h"
 #include "app/ScreenManager.h"
@@ -20,10 +17,8 @@ using benchgame::tap;
 
 namespace {
 
-int g_w = 1024, g_h = 768;
-
 void BM_HerbivoreShowerFrame(benchmark::State& state) {
-    SdlRenderer* renderer = benchgame::launch(g_w, g_h).renderer.get();
+    SdlRenderer* renderer = benchgame::launch(benchgame::frameSize().w, benchgame::frameSize().h).renderer.get();
     EventDispatcher* e = Director::getInstance()->getEventDispatcher();
     run(3.5);
     ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
@@ -74,24 +69,17 @@ void BM_HerbivoreShowerFrame(benchmark::State& state) {
     }
     Image* last = renderer->readFrame();
     state.counters["batches"] = renderer->getFrameStats().batches;
-    state.SetLabel(std::to_string(g_w) + "x" + std::to_string(g_h));
-    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
-        last->saveToFile(std::string(dir) + "/game_herbivore_frame.png");
+    state.SetLabel(benchgame::frameSize().label());
+    benchgame::saveShot(last, "game_herbivore_frame.png");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* f = std::getenv("MENAGERIE_BENCH_FRAME"); f && std::sscanf(f, "%dx%d", &g_w, &g_h) != 2) {
-        std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
-        return 2;
-    }
-    benchmark::RegisterBenchmark("BM_HerbivoreShowerFrame", BM_HerbivoreShowerFrame)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(3.0)
-        ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchgame::frameMain(argc, argv, [] {
+        benchmark::RegisterBenchmark("BM_HerbivoreShowerFrame", BM_HerbivoreShowerFrame)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3.0)
+            ->UseRealTime();
+    });
 }

@@ -5,9 +5,6 @@
 // MENAGERIE_BENCH_FRAME). A tap on a whole branch comes as each scroll
 // ends; before the tenth peach the round starts over, so the game never
 // ends. Run under `taskset -c 0,1` for a 2-core machine.
-#include <cstdio>
-#include <string>
-
 #include "BenchGame.h"
 #include "app/MainLayer.h"
 #include "app/ScreenManager.h"
@@ -18,19 +15,11 @@
 
 using namespace engine;
 using benchgame::centreOf;
+using benchgame::childOf;
 using benchgame::run;
 using benchgame::tap;
 
 namespace {
-
-int g_w = 1024, g_h = 768;
-
-template <class V>
-V* childOf(Node* parent) {
-    for (Node* c : parent->getChildren())
-        if (auto* v = dynamic_cast<V*>(c)) return v;
-    return nullptr;
-}
 
 Vec2 worldOf(Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
 
@@ -52,7 +41,7 @@ void restart(CaoShiHouZiView* game) {
 }
 
 void BM_MonkeyJumpFrame(benchmark::State& state) {
-    SdlRenderer* renderer = benchgame::launch(g_w, g_h).renderer.get();
+    SdlRenderer* renderer = benchgame::launch(benchgame::frameSize().w, benchgame::frameSize().h).renderer.get();
     run(3.5);
     ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
     auto* hall = dynamic_cast<CaoShiGuanView*>(MainLayer::getInstance()->getUINode());
@@ -92,24 +81,17 @@ void BM_MonkeyJumpFrame(benchmark::State& state) {
     Image* last = renderer->readFrame();
     state.counters["batches"] = renderer->getFrameStats().batches;
     state.counters["jumps"] = jumps;
-    state.SetLabel(std::to_string(g_w) + "x" + std::to_string(g_h));
-    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
-        last->saveToFile(std::string(dir) + "/game_monkey_frame.png");
+    state.SetLabel(benchgame::frameSize().label());
+    benchgame::saveShot(last, "game_monkey_frame.png");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* f = std::getenv("MENAGERIE_BENCH_FRAME"); f && std::sscanf(f, "%dx%d", &g_w, &g_h) != 2) {
-        std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
-        return 2;
-    }
-    benchmark::RegisterBenchmark("BM_MonkeyJumpFrame", BM_MonkeyJumpFrame)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(3.0)
-        ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchgame::frameMain(argc, argv, [] {
+        benchmark::RegisterBenchmark("BM_MonkeyJumpFrame", BM_MonkeyJumpFrame)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3.0)
+            ->UseRealTime();
+    });
 }

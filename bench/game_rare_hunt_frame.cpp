@@ -61,8 +61,7 @@ static void BM_RareHuntFrame(benchmark::State& state) {
     state.counters["triangles"] = renderer->getFrameStats().triangles;
     state.counters["games"] = games;
     state.SetLabel(renderer->drawsStraightToWindow() ? "straight to the window" : "through the frame texture");
-    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"); dir && last)
-        last->saveToFile(std::string(dir) + "/game_rare_hunt_frame.png");
+    benchgame::saveShot(last, "game_rare_hunt_frame.png");
 }
 // Most of a frame is drawn on llvmpipe's threads, so time runs by the wall clock.
 BENCHMARK(BM_RareHuntFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -25,9 +25,7 @@ protected:
     void toFirstWish() {
         seconds(1.5);
         ASSERT_EQ(hall->getStep(), BEIJI_STEP_INTRO);
-        DuiHuaView* hello = nullptr;
-        for (Node* c : hall->getChildren())
-            if ((hello = dynamic_cast<BeiJiDuiHuaView*>(c))) break;
+        DuiHuaView* hello = childView<BeiJiDuiHuaView>(hall);
         ASSERT_NE(hello, nullptr);
         seconds(1.0);
         Node* bubble = hello->getUINode()->getChildByTag(1);

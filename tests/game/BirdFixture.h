@@ -21,21 +21,6 @@ namespace gametest {
 // What a player does with the bird hall, once `hall` is the hall on screen.
 class BirdPlayer : public GameFixture {
 protected:
-    template <class V>
-    static V* childView(Node* parent) {
-        if (parent)
-            for (Node* c : parent->getChildren())
-                if (auto* v = dynamic_cast<V*>(c)) return v;
-        return nullptr;
-    }
-    template <class V>
-    V* waitForChild(Node* parent, double limit) {
-        for (int f = 0; f < limit * 60; ++f) {
-            if (V* v = childView<V>(parent)) return v;
-            frames(1);
-        }
-        return nullptr;
-    }
     Node* ui(const std::string& path) { return hall->node(path); }
     Sprite* sprite(const std::string& path) { return dynamic_cast<Sprite*>(ui(path)); }
     FeiQinListView* list() { return hall->getList(); }

@@ -19,21 +19,6 @@ protected:
     using Step = FeiQinYingView::Step;
     static constexpr int kSteer = 0, kTap = 1;  // the steering finger, the other hand
 
-    template <class V>
-    static V* childView(Node* parent) {
-        if (parent)
-            for (Node* c : parent->getChildren())
-                if (auto* v = dynamic_cast<V*>(c)) return v;
-        return nullptr;
-    }
-    template <class V>
-    V* waitForChild(Node* parent, double limit) {
-        for (int f = 0; f < limit * 60; ++f) {
-            if (V* v = childView<V>(parent)) return v;
-            frames(1);
-        }
-        return nullptr;
-    }
     Node* part(const char* path) { return game ? childAt(game->getUINode(), path) : nullptr; }
     Node* sky() { return part("niao"); }
     Node* eagle() { return part("ying"); }

@@ -4,9 +4,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <unistd.h>
 #include <string>
@@ -187,6 +189,23 @@ protected:
         }
         return nullptr;
     }
+    // The first child of that class, or null (also for no parent).
+    template <class V>
+    static V* childView(Node* parent) {
+        if (parent)
+            for (Node* c : parent->getChildren())
+                if (auto* v = dynamic_cast<V*>(c)) return v;
+        return nullptr;
+    }
+    // A child of that class once it has come, within a time limit.
+    template <class V>
+    V* waitForChild(Node* parent, double limit) {
+        for (int f = 0; f < limit * 60; ++f) {
+            if (V* v = childView<V>(parent)) return v;
+            frames(1);
+        }
+        return nullptr;
+    }
     // From launch as a player goes: the logo, home's start button, the
     // keeper's hello, the zoo map. Null when a screen did not come.
     MapView* walkToTheMap() {
@@ -207,6 +226,38 @@ protected:
         for (Node* c : map->getUINode()->getChildren())
             if (c->getName() == "level" && c->getTag() == tag) return c;
         return nullptr;
+    }
+    // From launch into a hall as a player goes: the zoo map, a tap on the
+    // hall's building (by its tag), the loading cover gone. Null, with the
+    // screen that did not come, when the way broke off.
+    template <class Hall>
+    Hall* walkIntoHall(int tag) {
+        MapView* map = walkToTheMap();
+        if (!map) {
+            ADD_FAILURE() << "no zoo map";
+            return nullptr;
+        }
+        Node* house = building(map, tag);
+        if (!house) {
+            ADD_FAILURE() << "no building " << tag << " on the map";
+            return nullptr;
+        }
+        tap(centreOf(house));
+        Hall* hall = waitFor<Hall>(5);
+        if (!hall) {
+            ADD_FAILURE() << "the hall of building " << tag << " did not come";
+            return nullptr;
+        }
+        seconds(2.5);  // the loading cover tiles away
+        return hall;
+    }
+    // How long a play took since `started`, in game time and on the wall
+    // clock: kept with the test's results and printed for the log.
+    void reportPlayTime(std::chrono::steady_clock::time_point started) const {
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::cout << "[ timing ] " << testName() << ": " << clock->now() << " s of game time in " << real << " s\n";
+        RecordProperty("virtual_seconds", std::to_string(clock->now()));
+        RecordProperty("real_seconds", std::to_string(real));
     }
     std::vector<std::string> hostCalls() const { return HostMethods::getInstance().log(); }
     Node* mainView() const { return MainLayer::getInstance()->getUINode(); }

@@ -34,9 +34,7 @@ protected:
     }
     template <class V>
     V* childOf(Node* parent) {
-        for (Node* c : parent->getChildren())
-            if (auto* v = dynamic_cast<V*>(c)) return v;
-        return nullptr;
+        return childView<V>(parent);
     }
     // A tap on the animal's body, as a child taps it.
     void tapAnimal(const char* name) {

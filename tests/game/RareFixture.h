@@ -19,21 +19,6 @@ namespace gametest {
 // What a player does with the rare hall, from wherever the hall view is.
 class RarePlayer : public GameFixture {
 protected:
-    template <class V>
-    static V* childView(Node* parent) {
-        if (parent)
-            for (Node* c : parent->getChildren())
-                if (auto* v = dynamic_cast<V*>(c)) return v;
-        return nullptr;
-    }
-    template <class V>
-    V* waitForChild(Node* parent, double limit) {
-        for (int f = 0; f < limit * 60; ++f) {
-            if (V* v = childView<V>(parent)) return v;
-            frames(1);
-        }
-        return nullptr;
-    }
     static Node* part(Node* view, const char* path) {
         auto* b = dynamic_cast<BaseView*>(view);
         return b ? childAt(b->getUINode(), path) : nullptr;

@@ -156,14 +156,8 @@ protected:
 };
 
 TEST_F(BeastFirstPlay, FromLaunchTheLionIsGroomedAndTheTigersTeethAreMadeWell) {
-    MapView* map = walkToTheMap();
-    ASSERT_NE(map, nullptr);
-    Node* den = building(map, 3);
-    ASSERT_NE(den, nullptr);
-    tap(centreOf(den));
-    hall = waitFor<MengShouGuanView>(5);
+    hall = walkIntoHall<MengShouGuanView>(3);
     ASSERT_NE(hall, nullptr);
-    seconds(2.5);
     ASSERT_EQ(hall->getStep(), MENGSHOU_STEP_CHOOSE);
     shot("beast-01-hall");
     chooseLion(true);

@@ -1,10 +1,8 @@
 // The whole way from launch into the bird hall, then the owl's house built
 // again and the peacock dressed, by touches alone, reading the scene as a
 // player reads the screen, each to its well-done panel and stars.
-#include <chrono>
-#include <iostream>
-
 #include "BirdFixture.h"
+#include "FromLaunch.h"
 #include "fx/ParManager.h"
 #include "state/DataManager.h"
 
@@ -12,26 +10,12 @@ using namespace gametest;
 
 namespace {
 
-class BirdPlay : public BirdPlayer {
+class BirdPlay : public FromLaunch<BirdPlayer> {
 protected:
     void SetUp() override {
-        BirdPlayer::SetUp();
-        started = std::chrono::steady_clock::now();
-        MapView* map = walkToTheMap();
-        ASSERT_NE(map, nullptr);
-        Node* aviary = building(map, 2);
-        ASSERT_NE(aviary, nullptr);
-        tap(centreOf(aviary));
-        hall = waitFor<FeiQinGuanView>(5);
+        FromLaunch::SetUp();
+        hall = walkIntoHall<FeiQinGuanView>(2);
         ASSERT_NE(hall, nullptr);
-        seconds(2.5);  // the loading cover tiles away
-    }
-    void TearDown() override {
-        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::cout << "[ timing ] " << testName() << ": " << clock->now() << " s of game time in " << real << " s\n";
-        RecordProperty("virtual_seconds", std::to_string(clock->now()));
-        RecordProperty("real_seconds", std::to_string(real));
-        BirdPlayer::TearDown();
     }
     // The panel and the stars, then the hall as it was, the bird done with.
     void finish(const char* bird, const std::string& name) {
@@ -56,7 +40,6 @@ protected:
         for (const std::string& s : effectsPlayed()) n += s == "ert_2/chuizi.mp3";
         return n;
     }
-    std::chrono::steady_clock::time_point started;
 };
 
 TEST_F(BirdPlay, FromLaunchTheOwlGetsANewHouse) {

@@ -1,10 +1,8 @@
 // The whole way from launch into the bird hall and through the eagle's game,
 // by touches alone, steering onto the birds the scene shows: one try lost to
 // a vulture, the next one won, and back in the hall.
-#include <chrono>
-#include <iostream>
-
 #include "EagleFixture.h"
+#include "FromLaunch.h"
 #include "halls/feiqin/FeiQinGuanView.h"
 #include "halls/feiqin/FeiQinStep.h"
 
@@ -12,30 +10,18 @@ using namespace gametest;
 
 namespace {
 
-class EaglePlay : public EaglePlayer {
+class EaglePlay : public FromLaunch<EaglePlayer> {
 protected:
     void SetUp() override {
-        EaglePlayer::SetUp();
-        started = std::chrono::steady_clock::now();
-        MapView* map = walkToTheMap();
-        ASSERT_NE(map, nullptr);
-        Node* aviary = building(map, 2);
-        ASSERT_NE(aviary, nullptr);
-        tap(centreOf(aviary));
-        hall = waitFor<FeiQinGuanView>(5);
+        FromLaunch::SetUp();
+        hall = walkIntoHall<FeiQinGuanView>(2);
         ASSERT_NE(hall, nullptr);
-        seconds(2.5);  // the loading cover tiles away
     }
     void TearDown() override {
         liftFinger();
-        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::cout << "[ timing ] " << testName() << ": " << clock->now() << " s of game time in " << real << " s\n";
-        RecordProperty("virtual_seconds", std::to_string(clock->now()));
-        RecordProperty("real_seconds", std::to_string(real));
-        EaglePlayer::TearDown();
+        FromLaunch::TearDown();
     }
     FeiQinGuanView* hall = nullptr;
-    std::chrono::steady_clock::time_point started;
 };
 
 TEST_F(EaglePlay, FromLaunchTheEagleLosesOnceThenCatchesSixAndFliesHome) {

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <cstdio>
 
 #include "MonkeyFixture.h"
 
@@ -257,14 +256,8 @@ protected:
 
 TEST_F(MonkeyPlay, FromTheMapToTenPeachesWithOneFallAndBackInTheHall) {
     const auto realStart = std::chrono::steady_clock::now();
-    MapView* map = walkToTheMap();
-    ASSERT_NE(map, nullptr);
-    Node* house = building(map, 1);
-    ASSERT_NE(house, nullptr);
-    tap(centreOf(house));
-    hall = waitFor<CaoShiGuanView>(5);
+    hall = walkIntoHall<CaoShiGuanView>(1);
     ASSERT_NE(hall, nullptr);
-    seconds(2.5);
     ASSERT_EQ(hall->getStep(), CAOSHI_STEP_CHOOSE);
     tapAnimal("houzi");
     seconds(0.6);
@@ -331,10 +324,7 @@ TEST_F(MonkeyPlay, FromTheMapToTenPeachesWithOneFallAndBackInTheHall) {
     seconds(1.0);
     shot("monkey-13-hall");
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
-    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-    RecordProperty("virtual_seconds", std::to_string(clock->now()));
-    RecordProperty("real_seconds", std::to_string(real));
-    std::printf("monkey play: %.1f s virtual, %.1f s real\n", static_cast<double>(clock->now()), real);
+    reportPlayTime(realStart);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "views/StepEndView.h"
 
 #include <chrono>
-#include <cstdio>
 
 using namespace gametest;
 
@@ -299,15 +298,9 @@ protected:
 
 TEST_F(HerbivorePlay, FromLaunchToAGroomedAlpacaAndTheAnimalsBackInPlace) {
     const auto realStart = std::chrono::steady_clock::now();
-    MapView* map = walkToTheMap();
-    ASSERT_NE(map, nullptr);
-    Node* house = building(map, 1);
-    ASSERT_NE(house, nullptr);
-    tap(centreOf(house));
-    hall = waitFor<CaoShiGuanView>(5);
+    hall = walkIntoHall<CaoShiGuanView>(1);
     ASSERT_NE(hall, nullptr);
     tray = hall->getYangTool();
-    seconds(2.5);
     shot("herb-01-hall");
     ASSERT_EQ(hall->getStep(), CAOSHI_STEP_CHOOSE);
     tapAnimal("yang");
@@ -391,10 +384,7 @@ TEST_F(HerbivorePlay, FromLaunchToAGroomedAlpacaAndTheAnimalsBackInPlace) {
     EXPECT_TRUE(ui("yang/zaoxing1")->isVisible() && ui("yang/zaoxing2")->isVisible());
     shot("herb-16-back");
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
-    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-    RecordProperty("virtual_seconds", std::to_string(clock->now()));
-    RecordProperty("real_seconds", std::to_string(real));
-    std::printf("herbivore play: %.1f s virtual, %.1f s real\n", static_cast<double>(clock->now()), real);
+    reportPlayTime(realStart);
 }
 
 }  // namespace

@@ -1,13 +1,8 @@
 // The whole way from launch into the rare-animal hall and through each care
 // to its well-done panel and stars, by touches alone, reading the scene as a
 // player reads the screen.
-#include <chrono>
-#include <iostream>
-
+#include "FromLaunch.h"
 #include "RareFixture.h"
-#include "app/DuiBaiView.h"
-#include "app/HomeView.h"
-#include "app/MapView.h"
 #include "fx/ParManager.h"
 #include "halls/zhenxi/ZhenXiXiongMaoDanGaoView.h"
 #include "halls/zhenxi/ZhenXiXiongMaoMiaoCuiJiaoView.h"
@@ -18,45 +13,12 @@ using namespace gametest;
 
 namespace {
 
-class RarePlay : public RarePlayer {
+class RarePlay : public FromLaunch<RarePlayer> {
 protected:
-    template <class V>
-    V* waitForMain(double limit) {
-        for (int f = 0; f < limit * 60; ++f) {
-            if (auto* v = dynamic_cast<V*>(mainView())) return v;
-            frames(1);
-        }
-        return nullptr;
-    }
     void SetUp() override {
-        RarePlayer::SetUp();
-        started = std::chrono::steady_clock::now();
-        HomeView* home = waitForMain<HomeView>(3);
-        ASSERT_NE(home, nullptr);
-        seconds(4.5);
-        tap(centreOf(home->getUINode()->getChildByName("start")));
-        DuiBaiView* hello = waitForMain<DuiBaiView>(4);
-        ASSERT_NE(hello, nullptr);
-        seconds(2.0);
-        tap(centreOf(hello->getUINode()->getChildByTag(1)));
-        MapView* map = waitForMain<MapView>(4);
-        ASSERT_NE(map, nullptr);
-        seconds(2.0);
-        Node* house = nullptr;
-        for (Node* c : map->getUINode()->getChildren())
-            if (c->getName() == "level" && c->getTag() == 4) house = c;
-        ASSERT_NE(house, nullptr);
-        tap(centreOf(house));
-        hall = waitForMain<ZhenXiGuanView>(5);
+        FromLaunch::SetUp();
+        hall = walkIntoHall<ZhenXiGuanView>(4);
         ASSERT_NE(hall, nullptr);
-        seconds(2.5);  // the loading cover tiles away
-    }
-    void TearDown() override {
-        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::cout << "[ timing ] " << testName() << ": " << clock->now() << " s of game time in " << real << " s\n";
-        RecordProperty("virtual_seconds", std::to_string(clock->now()));
-        RecordProperty("real_seconds", std::to_string(real));
-        RarePlayer::TearDown();
     }
     // Back in the hall after the well-done panel, the animal done with.
     void expectBackInTheHall(const char* animal) {
@@ -70,7 +32,6 @@ protected:
     }
     static bool hasStars(Node* care) { return childView<StepEndView>(care) != nullptr; }
     ZhenXiGuanView* hall = nullptr;
-    std::chrono::steady_clock::time_point started;
 };
 
 TEST_F(RarePlay, FromLaunchThePandaEatsAllFourCourses) {

@@ -1,5 +1,6 @@
 // The rare hall's cares on windows of other shapes: everything a child has
 // to reach lies inside the window.
+#include "OtherWindows.h"
 #include "RareFixture.h"
 #include "views/HeadManager.h"
 
@@ -7,20 +8,8 @@ using namespace gametest;
 
 namespace {
 
-struct Window {
-    const char* name;
-    float w, h;
-};
-constexpr Window kWindows[] = {{"Wide1280x720", 1280, 720}, {"Tall1024x1024", 1024, 1024}, {"Large2048x1536", 2048, 1536}};
-
-class RareWindow : public RareHall, public ::testing::WithParamInterface<Window> {
+class RareWindow : public OnWindow<RareHall> {
 protected:
-    Size winSize() const override { return {GetParam().w, GetParam().h}; }
-    void expectOnScreen(Node* n, const std::string& what) {
-        ASSERT_NE(n, nullptr) << what;
-        const Vec2 c = centreOf(n);
-        EXPECT_TRUE(c.x > 0 && c.y > 0 && c.x < GetParam().w && c.y < GetParam().h) << what << " at " << c.x << "," << c.y;
-    }
     void expectAllOnScreen(Node* group, const std::string& what) {
         ASSERT_NE(group, nullptr) << what;
         for (Node* c : group->getChildren()) expectOnScreen(c, what);
@@ -69,7 +58,6 @@ TEST_P(RareWindow, EveryThingToReachIsInsideTheWindow) {
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, RareWindow, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<Window>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, RareWindow, ::testing::ValuesIn(kWindows), windowName);
 
 }  // namespace
