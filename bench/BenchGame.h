@@ -117,6 +117,22 @@ inline void saveShot(engine::Image* last, const std::string& file) {
         last->saveToFile(std::string(dir) + "/" + file);
 }
 
+// A frame benchmark as they all run: in milliseconds by the wall clock (most
+// of a frame is drawn on llvmpipe's threads), for three seconds at least.
+inline auto* addFrameBenchmark(const char* name, void (*run)(benchmark::State&)) {
+    return benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+}
+
+// After the timed frames: the last one's batches, the frame size as the
+// label, the frame itself as a shot.
+inline void endFrames(benchmark::State& state, const std::string& shotFile) {
+    engine::SdlRenderer* renderer = launch().renderer.get();
+    engine::Image* last = renderer->readFrame();
+    state.counters["batches"] = renderer->getFrameStats().batches;
+    state.SetLabel(frameSize().label());
+    saveShot(last, shotFile);
+}
+
 // A frame benchmark's main: reads the frame size, lets `add` register the
 // benchmarks, runs them. A malformed size is an error, not a silent 1024x768.
 inline int frameMain(int argc, char** argv, const std::function<void()>& add) {

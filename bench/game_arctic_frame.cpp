@@ -38,12 +38,6 @@ void BM_ArcticHallFrame(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     return benchgame::frameMain(argc, argv, [] {
-        // Most of a frame is drawn on llvmpipe's threads, so time runs by the wall clock.
-        benchmark::RegisterBenchmark("BM_ArcticHallFrame/set", BM_ArcticHallFrame)
-            ->Arg(1)
-            ->Arg(2)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(3.0)
-            ->UseRealTime();
+        benchgame::addFrameBenchmark("BM_ArcticHallFrame/set", BM_ArcticHallFrame)->Arg(1)->Arg(2);
     });
 }

@@ -18,7 +18,7 @@ using benchgame::tap;
 namespace {
 
 void BM_HerbivoreShowerFrame(benchmark::State& state) {
-    SdlRenderer* renderer = benchgame::launch(benchgame::frameSize().w, benchgame::frameSize().h).renderer.get();
+    benchgame::launch(benchgame::frameSize().w, benchgame::frameSize().h);
     EventDispatcher* e = Director::getInstance()->getEventDispatcher();
     run(3.5);
     ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
@@ -67,19 +67,12 @@ void BM_HerbivoreShowerFrame(benchmark::State& state) {
         e->touchMoved(0, left + (right - left) * (t < 1 ? t : 2 - t));
         benchgame::playAndDrawFrame();
     }
-    Image* last = renderer->readFrame();
-    state.counters["batches"] = renderer->getFrameStats().batches;
-    state.SetLabel(benchgame::frameSize().label());
-    benchgame::saveShot(last, "game_herbivore_frame.png");
+    benchgame::endFrames(state, "game_herbivore_frame.png");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchgame::frameMain(argc, argv, [] {
-        benchmark::RegisterBenchmark("BM_HerbivoreShowerFrame", BM_HerbivoreShowerFrame)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(3.0)
-            ->UseRealTime();
-    });
+    return benchgame::frameMain(
+        argc, argv, [] { benchgame::addFrameBenchmark("BM_HerbivoreShowerFrame", BM_HerbivoreShowerFrame); });
 }

@@ -41,7 +41,7 @@ void restart(CaoShiHouZiView* game) {
 }
 
 void BM_MonkeyJumpFrame(benchmark::State& state) {
-    SdlRenderer* renderer = benchgame::launch(benchgame::frameSize().w, benchgame::frameSize().h).renderer.get();
+    benchgame::launch(benchgame::frameSize().w, benchgame::frameSize().h);
     run(3.5);
     ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
     auto* hall = dynamic_cast<CaoShiGuanView*>(MainLayer::getInstance()->getUINode());
@@ -78,20 +78,13 @@ void BM_MonkeyJumpFrame(benchmark::State& state) {
         }
         benchgame::playAndDrawFrame();
     }
-    Image* last = renderer->readFrame();
-    state.counters["batches"] = renderer->getFrameStats().batches;
     state.counters["jumps"] = jumps;
-    state.SetLabel(benchgame::frameSize().label());
-    benchgame::saveShot(last, "game_monkey_frame.png");
+    benchgame::endFrames(state, "game_monkey_frame.png");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchgame::frameMain(argc, argv, [] {
-        benchmark::RegisterBenchmark("BM_MonkeyJumpFrame", BM_MonkeyJumpFrame)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(3.0)
-            ->UseRealTime();
-    });
+    return benchgame::frameMain(argc, argv,
+                                [] { benchgame::addFrameBenchmark("BM_MonkeyJumpFrame", BM_MonkeyJumpFrame); });
 }

@@ -1,4 +1,5 @@
 #include "EagleFixture.h"
+#include "OtherWindows.h"
 
 using namespace gametest;
 
@@ -90,20 +91,13 @@ TEST_F(EagleGame, TheEagleFlapsAndBeatsItsWingsOnlyWhileItIsSeen) {
 
 // A vulture is announced by the red edge over the whole window and the "!"
 // where it will come in, whatever the window's shape.
-struct Window {
-    const char* name;
-    Size size;
-};
-class EagleWindow : public EagleGame, public ::testing::WithParamInterface<Window> {
-protected:
-    Size winSize() const override { return GetParam().size; }
-};
+using EagleWindow = OnWindow<EagleGame>;
 
 TEST_P(EagleWindow, AVultureIsAnnouncedAndWaitsASecondBeforeItFlies) {
     play();
     Node* vulture = waitForAVulture();
     ASSERT_NE(vulture, nullptr);
-    const Size win = GetParam().size;
+    const Size win = winSize();
     EXPECT_GT(boxOf(bodyOf(vulture)).getMinX(), win.width) << "starts off the right edge";
     EXPECT_FALSE(bodyOf(vulture)->getChildByName("ying")->isVisible()) << "its claws are empty";
     EXPECT_EQ(countOf(effectsPlayed(), "ert_2/diaolaile.mp3"), 1) << "the first vulture's call";
@@ -143,8 +137,7 @@ TEST_P(EagleWindow, AVultureIsAnnouncedAndWaitsASecondBeforeItFlies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EagleWindow,
-                         ::testing::Values(Window{"Classic", {1024, 768}}, Window{"Wide", {1280, 720}}),
-                         [](const ::testing::TestParamInfo<Window>& row) { return std::string(row.param.name); });
+                         ::testing::Values(Window{"Classic", 1024, 768}, Window{"Wide", 1280, 720}), windowName);
 
 TEST_F(EagleGame, AVultureInItsFirstSecondAlreadyCatchesTheEagle) {
     play();

@@ -269,45 +269,39 @@ void FeiQinGuanView::hideListAndDress() {
 
 void FeiQinGuanView::addFangZiYuLan() {
     const int step = getStep();
-    for (const auto& p : kParts) {
-        if (step != p.choose && step != p.build) continue;
-        auto* part = dynamic_cast<Sprite*>(ui(p.part));
-        if (!part) return;
-        part->stopAllActions();
-        part->setTexture(numbered(p.picture, DataManager::getInstance()->getMaoTouYingFangZi()));
-        part->setVisible(true);
-        part->setOpacity(0);
-        if (step == p.choose) {
-            part->setOpacity(kPreviewOpacity);
+    for (const auto& p : kParts)
+        if (step == p.choose || step == p.build) {
+            showVariant(dynamic_cast<Sprite*>(ui(p.part)),
+                        numbered(p.picture, DataManager::getInstance()->getMaoTouYingFangZi()), step == p.choose, false,
+                        p.after);
             return;
         }
-        const int next = p.after;
-        part->runAction(Sequence::create(FadeTo::create(kBuildSeconds, 255),
-                                         CallFunc::create([this, next] { changeStep(next); })));
-        return;
-    }
 }
 
 void FeiQinGuanView::addChiBangYuLan() {
     const int step = getStep();
-    for (const auto& f : kFans) {
-        if (step != f.choose && step != f.apply) continue;
-        auto* fan = dynamic_cast<Sprite*>(ui(f.layer));
-        if (!fan) return;
-        fan->stopAllActions();
-        fan->setTexture(numbered(f.picture, DataManager::getInstance()->getKongQueYuMao()));
-        fan->setVisible(true);
-        fan->setOpacity(0);
-        if (step == f.choose) {
-            fan->setOpacity(kPreviewOpacity);
+    for (const auto& f : kFans)
+        if (step == f.choose || step == f.apply) {
+            showVariant(dynamic_cast<Sprite*>(ui(f.layer)),
+                        numbered(f.picture, DataManager::getInstance()->getKongQueYuMao()), step == f.choose, true,
+                        f.after);
             return;
         }
-        ParManager::getInstance()->addWanChengXiaoParticle(fan, true);
-        const int next = f.after;
-        fan->runAction(Sequence::create(FadeTo::create(kBuildSeconds, 255),
-                                        CallFunc::create([this, next] { changeStep(next); })));
+}
+
+void FeiQinGuanView::showVariant(Sprite* piece, const std::string& picture, bool choosing, bool sparkle, int next) {
+    if (!piece) return;
+    piece->stopAllActions();
+    piece->setTexture(picture);
+    piece->setVisible(true);
+    piece->setOpacity(0);
+    if (choosing) {
+        piece->setOpacity(kPreviewOpacity);
         return;
     }
+    if (sparkle) ParManager::getInstance()->addWanChengXiaoParticle(piece, true);
+    piece->runAction(Sequence::create(FadeTo::create(kBuildSeconds, 255),
+                                      CallFunc::create([this, next] { changeStep(next); })));
 }
 
 void FeiQinGuanView::addChuiZiAction() {

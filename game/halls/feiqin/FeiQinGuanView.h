@@ -50,6 +50,9 @@ private:
     void showList();
     void hideListAndBuild();
     void hideListAndDress();
+    // A piece in its chosen variant: faint while choosing; when it is put on
+    // it fades in full (sparkling, for a fan) and the step moves on to next.
+    void showVariant(Sprite* piece, const std::string& picture, bool choosing, bool sparkle, int next);
     void addOwlFlight();
     void addDone();
     static const StepEntry<FeiQinGuanView> kSteps[];
