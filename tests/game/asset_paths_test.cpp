@@ -44,6 +44,11 @@ const Family kFamilies[] = {
     {"ert_3/ert_shizi/ert_tanchu/st/ert_bian", ".png", 1, 3},      // what a squashed bug leaves, by its kind
     {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya1_", ".png", 1, 3},  // the tiger's new upper teeth
     {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya2_", ".png", 1, 3},  // ... and lower teeth
+    {"ert_1/ert_changjinglu/ert_st/ert_yifu", ".png", 1, 6},     // the giraffe's clothes
+    {"ert_1/ert_changjinglu/ert_st/ert_bandian", ".png", 1, 6},  // its spot patterns
+    {"ert_1/ert_changjinglu/ui/ert_bandian_ui", ".png", 1, 6},   // ... and their list icons
+    {"ert_1/ert_changjinglu/ui/ert_yifu_ui", ".png", 1, 6},
+    {"ert_1/ert_changjinglu/sy/ert_caoyao", ".png", 1, 9},       // the herbs of its medicine
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:

@@ -23,9 +23,9 @@ void CaoShiListView::addList(CAOSHI_LIST kind) {
             icon->addFile("clear.png", 1);
         } else {
             icon->setIconName(kind == CAOSHI_LIST_HUABI ? "icon_lu_huabi" : "icon_lu_yifu");
-            icon->addFile(std::string("ert_1/ert_changjinglu/ui/") + (kind == CAOSHI_LIST_HUABI ? "ert_bandian_ui" : "ert_yifu_ui") +
-                              std::to_string(n) + ".png",
-                          1);
+            const std::string stem = kind == CAOSHI_LIST_HUABI ? "ert_1/ert_changjinglu/ui/ert_bandian_ui"
+                                                               : "ert_1/ert_changjinglu/ui/ert_yifu_ui";
+            icon->addFile(stem + std::to_string(n) + ".png", 1);
             icon->setIsClickFlag(ListIconView::MARK_UNDER);
         }
         icon->setIconNum(n);
