@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "BenchGame.h"
 #include "app/MainLayer.h"
@@ -109,8 +110,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
         return 2;
     }
-    for (auto [name, fn] : {std::pair{"BM_GiraffePaintStrokeFrame", BM_GiraffePaintStrokeFrame},
-                            std::pair{"BM_GiraffeBrushStillFrame", BM_GiraffeBrushStillFrame}})
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> frames[] = {{"BM_GiraffePaintStrokeFrame", BM_GiraffePaintStrokeFrame},
+                                                 {"BM_GiraffeBrushStillFrame", BM_GiraffeBrushStillFrame}};
+    for (const auto& [name, fn] : frames)
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
