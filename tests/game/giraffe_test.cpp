@@ -280,6 +280,28 @@ TEST_F(Giraffe, ThePaintedSpotsAreForgottenWhenTheHallIsLeft) {
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
 }
 
+// The brush paints the whole spot picture with a pattern on any window,
+// with the 2x pictures on a big one.
+class GiraffeWindow : public Giraffe, public ::testing::WithParamInterface<Size> {
+protected:
+    Size winSize() const override { return GetParam(); }
+};
+
+TEST_P(GiraffeWindow, ThePatternCoversEveryPixelOfTheSpots) {
+    toPaint();
+    DataManager::getInstance()->setLuHuaBi(6);
+    ASSERT_TRUE(dragLu("huabi", Tray::kBrushTip, sweepOverSpots()));
+    EXPECT_EQ(spotsDifferFrom(spotPattern(6)), 0u);
+    shot("giraffe-painted-" + std::to_string(static_cast<int>(GetParam().width)) + "x" +
+         std::to_string(static_cast<int>(GetParam().height)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GiraffeWindow, ::testing::Values(Size(1024, 768), Size(2048, 1536), Size(1280, 720)),
+                         [](const ::testing::TestParamInfo<Size>& p) {
+                             return "W" + std::to_string(static_cast<int>(p.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(p.param.height));
+                         });
+
 }  // namespace
 
 namespace {
