@@ -49,6 +49,7 @@ const Family kFamilies[] = {
     {"ert_1/ert_changjinglu/ui/ert_bandian_ui", ".png", 1, 6},   // ... and their list icons
     {"ert_1/ert_changjinglu/ui/ert_yifu_ui", ".png", 1, 6},
     {"ert_1/ert_changjinglu/sy/ert_caoyao", ".png", 1, 9},       // the herbs of its medicine
+    {"ert_1/ert_hozi/ert_youxi/ert_shuzhi", ".png", 1, 4},          // the monkey's branches: side and kind
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:
