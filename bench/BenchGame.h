@@ -12,6 +12,8 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/MainLayer.h"
+#include "app/ScreenManager.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/engine.h"
 #include "engine/render/SdlRenderer.h"
@@ -22,6 +24,17 @@ struct Game {
     std::unique_ptr<engine::SdlRenderer> renderer;
     std::shared_ptr<engine::VirtualClock> clock;
 };
+
+// The frame size the frame benchmarks draw at: 1024x768 unless
+// MENAGERIE_BENCH_FRAME says otherwise.
+struct FrameSize {
+    int w = 1024, h = 768;
+    std::string label() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+inline FrameSize& frameSize() {
+    static FrameSize size;
+    return size;
+}
 
 // The first call launches the game at that frame size; later calls return it.
 inline Game& launch(int w = 1024, int h = 768) {
@@ -100,15 +113,16 @@ V* childOf(engine::Node* parent) {
     return nullptr;
 }
 
-// The frame size the frame benchmarks draw at: 1024x768 unless
-// MENAGERIE_BENCH_FRAME says otherwise.
-struct FrameSize {
-    int w = 1024, h = 768;
-    std::string label() const { return std::to_string(w) + "x" + std::to_string(h); }
-};
-inline FrameSize& frameSize() {
-    static FrameSize size;
-    return size;
+// The game launched at the benchmark's frame size and switched straight into
+// a hall, settled there. Null when the scene is not that hall.
+template <class Hall>
+Hall* enterHall(CURRENTSCENE scene) {
+    launch(frameSize().w, frameSize().h);
+    run(3.5);
+    ScreenManager::getInstance()->changeScene(scene, false);
+    auto* hall = dynamic_cast<Hall*>(MainLayer::getInstance()->getUINode());
+    if (hall) run(0.5);
+    return hall;
 }
 
 // Writes the last frame where MENAGERIE_BENCH_SHOTS points, for looking at by eye.
@@ -119,8 +133,8 @@ inline void saveShot(engine::Image* last, const std::string& file) {
 
 // A frame benchmark as they all run: in milliseconds by the wall clock (most
 // of a frame is drawn on llvmpipe's threads), for three seconds at least.
-inline auto* addFrameBenchmark(const char* name, void (*run)(benchmark::State&)) {
-    return benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+inline auto* addFrameBenchmark(const char* name, void (*fn)(benchmark::State&)) {
+    return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 }
 
 // After the timed frames: the last one's batches, the frame size as the

@@ -4,13 +4,9 @@
 // drawing off screen at 1024x768 (or MENAGERIE_BENCH_FRAME). Run under
 // `taskset -c 0,1` for a 2-core machine.
 #include <cmath>
-#include <cstdio>
 #include <string>
-#include <utility>
 
 #include "BenchGame.h"
-#include "app/MainLayer.h"
-#include "app/ScreenManager.h"
 #include "halls/caoshi/CaoShiGuanView.h"
 #include "halls/caoshi/CaoShiLuToolView.h"
 #include "state/DataManager.h"
@@ -21,8 +17,6 @@ using benchgame::run;
 using benchgame::tap;
 
 namespace {
-
-int g_w = 1024, g_h = 768;
 
 struct Brush {
     CaoShiGuanView* hall = nullptr;
@@ -35,16 +29,12 @@ struct Brush {
 Brush& brushInHand(benchmark::State& state) {
     static Brush b;
     if (b.hall) return b;
-    benchgame::launch(g_w, g_h);
-    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
-    run(3.5);
-    ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
-    auto* hall = dynamic_cast<CaoShiGuanView*>(MainLayer::getInstance()->getUINode());
+    auto* hall = benchgame::enterHall<CaoShiGuanView>(CURRENTSCENE_CAOSHI);
     if (!hall) {
         state.SkipWithError("no herbivore hall");
         return b;
     }
-    run(0.5);
+    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
     tap(centreOf(hall->node("lu/shenti")));
     run(2.0);
     tap({512, 384});
@@ -87,11 +77,7 @@ void BM_GiraffePaintStrokeFrame(benchmark::State& state) {
         e->touchMoved(0, tipAt(b.spots, f++) + b.offset);
         benchgame::playAndDrawFrame();
     }
-    state.counters["batches"] = benchgame::launch().renderer->getFrameStats().batches;
-    state.SetLabel(std::to_string(g_w) + "x" + std::to_string(g_h));
-    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"))
-        if (Image* last = benchgame::launch().renderer->readFrame())
-            last->saveToFile(std::string(dir) + "/game_giraffe_paint_frame.png");
+    benchgame::endFrames(state, "game_giraffe_paint_frame.png");
 }
 
 // The same frame, the brush in hand and not moving: nothing is painted.
@@ -100,23 +86,14 @@ void BM_GiraffeBrushStillFrame(benchmark::State& state) {
     if (!b.hall) return;
     for (auto _ : state) benchgame::playAndDrawFrame();
     state.counters["batches"] = benchgame::launch().renderer->getFrameStats().batches;
-    state.SetLabel(std::to_string(g_w) + "x" + std::to_string(g_h));
+    state.SetLabel(benchgame::frameSize().label());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* f = std::getenv("MENAGERIE_BENCH_FRAME"); f && std::sscanf(f, "%dx%d", &g_w, &g_h) != 2) {
-        std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
-        return 2;
-    }
-    using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> frames[] = {{"BM_GiraffePaintStrokeFrame", BM_GiraffePaintStrokeFrame},
-                                                 {"BM_GiraffeBrushStillFrame", BM_GiraffeBrushStillFrame}};
-    for (const auto& [name, fn] : frames)
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchgame::frameMain(argc, argv, [] {
+        benchgame::addFrameBenchmark("BM_GiraffePaintStrokeFrame", BM_GiraffePaintStrokeFrame);
+        benchgame::addFrameBenchmark("BM_GiraffeBrushStillFrame", BM_GiraffeBrushStillFrame);
+    });
 }

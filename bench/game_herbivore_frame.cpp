@@ -5,8 +5,6 @@
 // MENAGERIE_BENCH_FRAME). The way there is played by touches. Run under
 // `taskset -c 0,1` for a 2-core machine.
 #include "BenchGame.h"
-#include "app/MainLayer.h"
-#include "app/ScreenManager.h"
 #include "halls/caoshi/CaoShiGuanView.h"
 #include "halls/caoshi/CaoShiYangToolView.h"
 
@@ -18,17 +16,13 @@ using benchgame::tap;
 namespace {
 
 void BM_HerbivoreShowerFrame(benchmark::State& state) {
-    benchgame::launch(benchgame::frameSize().w, benchgame::frameSize().h);
-    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
-    run(3.5);
-    ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
-    auto* hall = dynamic_cast<CaoShiGuanView*>(MainLayer::getInstance()->getUINode());
+    auto* hall = benchgame::enterHall<CaoShiGuanView>(CURRENTSCENE_CAOSHI);
     if (!hall) {
         state.SkipWithError("no herbivore hall");
         return;
     }
+    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
     CaoShiYangToolView* tray = hall->getYangTool();
-    run(0.5);
     tap(centreOf(hall->node("yang/shenti")));
     run(2.0);
     tap({512, 384});

@@ -6,8 +6,6 @@
 // ends; before the tenth peach the round starts over, so the game never
 // ends. Run under `taskset -c 0,1` for a 2-core machine.
 #include "BenchGame.h"
-#include "app/MainLayer.h"
-#include "app/ScreenManager.h"
 #include "halls/caoshi/CaoShiGuanView.h"
 #include "halls/caoshi/CaoShiHouZiView.h"
 #include "views/DaoJiShiView.h"
@@ -41,15 +39,11 @@ void restart(CaoShiHouZiView* game) {
 }
 
 void BM_MonkeyJumpFrame(benchmark::State& state) {
-    benchgame::launch(benchgame::frameSize().w, benchgame::frameSize().h);
-    run(3.5);
-    ScreenManager::getInstance()->changeScene(CURRENTSCENE_CAOSHI, false);
-    auto* hall = dynamic_cast<CaoShiGuanView*>(MainLayer::getInstance()->getUINode());
+    auto* hall = benchgame::enterHall<CaoShiGuanView>(CURRENTSCENE_CAOSHI);
     if (!hall) {
         state.SkipWithError("no herbivore hall");
         return;
     }
-    run(0.5);
     tap(centreOf(hall->node("houzi/shenti")));
     run(2.2);
     CaoShiHouZiView* game = childOf<CaoShiHouZiView>(hall);
