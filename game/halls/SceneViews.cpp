@@ -9,6 +9,7 @@
 #include "halls/beiji/BeiJiGuanView.h"
 #include "halls/caoshi/CaoShiGuanView.h"
 #include "halls/mengshou/MengShouGuanView.h"
+#include "halls/zhanshi/ZhanShiView.h"
 #include "halls/zhenxi/ZhenXiBianSeLongView.h"
 #include "halls/zhenxi/ZhenXiGuanView.h"
 #include "halls/zhenxi/ZhenXiHuHouView.h"
@@ -38,6 +39,7 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_CAOSHI, "CaoShiGuanView", make<CaoShiGuanView>},
         {CURRENTSCENE_MENGSHOU, "MengShouGuanView", make<MengShouGuanView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiGuanView", make<ZhenXiGuanView>},
+        {CURRENTSCENE_ZHANSHI, "ZhanShiView", make<ZhanShiView>},
     };
     return list;
 }
