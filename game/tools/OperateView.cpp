@@ -63,7 +63,7 @@ void OperateView::act(const std::string& name) {
     } else if (name == "xiaceng") {
         onChangeZorder(d, d->getLocalZOrder() - 1);
     } else if (name == "dingceng") {
-        onChangeZorder(d, n);
+        onChangeZorder(d, n - 1);
     } else if (name == "diceng") {
         onChangeZorder(d, 0);
     } else if (name == "fanzhuan") {
@@ -75,13 +75,22 @@ void OperateView::act(const std::string& name) {
     }
 }
 
+void OperateView::registerTouchListener() {
+    if (_touchListener && _touchListener->isRegistered()) return;
+    _touchListener = makeTouchListener();
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_touchListener.get(),
+                                                                                    kTouchPriority);
+}
+
 void OperateView::onExit() {
+    if (_touchListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
+    _touchListener = RefPtr<EventListenerTouchOneByOne>();
     if (SelectOperateManager::getInstance()->getOperate() == this) SelectOperateManager::getInstance()->clearSelectOperate();
     BaseView::onExit();
 }
 
 void OperateView::addZorder(Node* d) {
-    if (d && d->getParent()) d->setLocalZOrder(static_cast<int>(d->getParent()->getChildrenCount()));
+    if (d && d->getParent()) d->setLocalZOrder(static_cast<int>(d->getParent()->getChildrenCount()) - 1);
 }
 
 void OperateView::removeZorder(Node* d) {
@@ -95,8 +104,11 @@ void OperateView::removeZorder(Node* d) {
 
 void OperateView::onChangeZorder(Node* d, int z) {
     if (!d || !d->getParent()) return;
+    // n decorations hold the places 0 .. n-1; with a place more at the top
+    // a sticker sent to the bottom left a hole, and "one up" from there did
+    // nothing the child could see.
     const int n = static_cast<int>(d->getParent()->getChildrenCount());
-    if (z < 0 || z > n) return;
+    if (z < 0 || z > n - 1) return;
     const int old = d->getLocalZOrder();
     const std::vector<Node*> stack = d->getParent()->getChildren();  // reordering sorts the parent's list
     for (Node* c : stack) {

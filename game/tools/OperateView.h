@@ -18,14 +18,22 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onExit() override;
 
-    // Stack positions are the decorations' local z-orders under one parent.
+    // Stack positions are the decorations' local z-orders under one parent:
+    // n decorations hold 0 .. n-1, the last added on top.
     static void addZorder(Node* decoration);
     static void removeZorder(Node* decoration);
     static void onChangeZorder(Node* decoration, int z);
 
+    // Asked before the item list (-1): the frame is drawn over it, and a
+    // touch on the list is a touch outside the frame.
+    static constexpr int kTouchPriority = -2;
+
     static constexpr float kStep = 0.1f;
     static constexpr float kSmallest = 0.5f;
     static constexpr float kBiggest = 1.5f;
+
+protected:
+    void registerTouchListener() override;
 
 private:
     void act(const std::string& button);
