@@ -23,11 +23,15 @@ class Exhibition : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(enterHall());
+        ASSERT_NE(hall, nullptr);
+        ASSERT_NO_FATAL_FAILURE(greet(hall));
+    }
+    // Straight in; the play from launch walks there instead.
+    virtual void enterHall() {
         seconds(3.5);
         ScreenManager::getInstance()->changeScene(CURRENTSCENE_ZHANSHI, false);
         hall = dynamic_cast<ZhanShiView*>(mainView());
-        ASSERT_NE(hall, nullptr);
-        ASSERT_NO_FATAL_FAILURE(greet(hall));
     }
 
     // The greeting's bubble grows 1.5 s in; a tap on it opens the stage.
@@ -70,16 +74,20 @@ protected:
     }
     // Scrolls the list, as a finger would, until icon n shows whole.
     bool showIcon(int n) {
+        TableView* table = list()->getTableView();
         for (int tries = 0; tries < 12; ++tries) {
-            ListIconView* i = icon(n);
-            if (i->getParent()) {
-                const Rect box = NodePath::worldBoundingBox(i);
+            int first = -1;
+            for (int i = 0; i < static_cast<int>(list()->getIcons().size()) && first < 0; ++i)
+                if (table->cellAtIndex(i)) first = i;
+            if (table->cellAtIndex(n - 1)) {
+                const Rect box = NodePath::worldBoundingBox(icon(n));
                 const Rect area = listArea();
                 if (box.getMinY() >= area.getMinY() && box.getMaxY() <= area.getMaxY()) return true;
             }
-            const bool below = !i->getParent() || NodePath::worldBoundingBox(i).getMidY() < listArea().getMidY();
+            // Up brings the later icons in, down the earlier ones.
+            const bool later = n - 1 > first;
             const Vec2 mid(listArea().getMidX(), listArea().getMidY());
-            drag(mid, mid + Vec2(0, below ? 120.0f : -120.0f), 8);
+            drag(mid, mid + Vec2(0, later ? 120.0f : -120.0f), 8);
             seconds(1.0);
         }
         return false;
