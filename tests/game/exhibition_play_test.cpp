@@ -2,6 +2,7 @@
 // dragged out of the list, moved, turned round, resized and re-layered, a
 // backdrop, the camera zoomed, the photo taken and kept; the picture in the
 // pictures folder shows those stickers and none of the camera's controls.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +118,8 @@ TEST_F(ExhibitionPlay, FromLaunchStickersBackdropZoomAndThePhotoInThePicturesFol
         EXPECT_EQ(stickers().back()->getPosition(), stage()->convertToNodeSpace(at));
     }
     ASSERT_EQ(stickers().size(), placing.size());
+    const auto played = effectsPlayed();
+    EXPECT_NE(std::find(played.begin(), played.end(), "hecai.mp3"), played.end()) << "the show opened with applause";
     shot("exhibition-play-placed");
     auto byTag = [&](int n) { return stage()->getChildByTag(n); };
 
@@ -201,11 +204,10 @@ TEST_F(ExhibitionPlay, FromLaunchStickersBackdropZoomAndThePhotoInThePicturesFol
     EXPECT_LT(showing(photo.get(), withCamera.get(), with.get(), shutterBox), 0.1) << "the shutter is in the photo";
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
 
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     RecordProperty("virtual_seconds", std::to_string(clock->now()));
-    RecordProperty("real_seconds",
-                   std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
-    std::cout << "exhibition play: " << clock->now() << " s of game time in "
-              << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+    RecordProperty("real_seconds", std::to_string(real));
+    std::cout << "[ timing ] " << testName() << ": " << clock->now() << " s of game time in " << real << " s\n";
     if (const char* dir = std::getenv("MENAGERIE_SHOTS")) fs::copy_file(kept[0], fs::path(dir) / "exhibition-photo.png",
                                                                           fs::copy_options::overwrite_existing);
 }
