@@ -316,6 +316,13 @@ TEST_P(ExhibitionCamera, KnobAndRulerEndsSetTheZoomTheLastMovedWinsAndLeavingRes
     ASSERT_NE(camera(), nullptr) << "the tray's camera opens it too";
     EXPECT_EQ(cameraNode("dian")->getPositionX(), 233);
     EXPECT_EQ(cameraNode("kedu")->getChildByName("kedu")->getPositionY(), 0);
+    // The stage's camera still shows under it; a tap there opens no second one.
+    tap(centreOf(hall->getUINode()->getChildByName("zhaoxiang")));
+    int cameras = 0;
+    for (Node* c : hall->getChildren()) cameras += dynamic_cast<ZhanShiZhaoXiangView*>(c) != nullptr;
+    EXPECT_EQ(cameras, 1);
+    tap(centreOf(cameraNode("fanhui")));
+    EXPECT_EQ(camera(), nullptr) << "one tap on the way back leaves the camera";
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
 }
 

@@ -110,6 +110,10 @@ void ZhanShiView::onTouchEnded(Touch* touch, Event*) {
 }
 
 void ZhanShiView::openCamera() {
+    // The stage's own camera still shows under the open camera: a second
+    // one would stay behind when the first is put away.
+    for (Node* c : getChildren())
+        if (dynamic_cast<ZhanShiZhaoXiangView*>(c)) return;
     SelectOperateManager::getInstance()->removeSelectOperate();
     if (_toolView) _toolView->setVisible(false);
     if (_listView) _listView->setVisible(false);
