@@ -47,6 +47,7 @@ const Family kFamilies[] = {
     {"ert_6/ert_dwui", ".png", 1, 14},                              // the exhibition's sticker icons
     {"ert_6/ert_dongwu", ".png", 1, 14},                            // ... and the stickers
     {"ert_6/particle_lizi", ".plist", 1, 4},                        // ... and its backdrops
+    {"ert_1/ert_hozi/ert_youxi/ert_shuzhi", ".png", 1, 4},          // the monkey's branches: side and kind
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:
