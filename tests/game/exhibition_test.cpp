@@ -194,6 +194,23 @@ TEST_P(ExhibitionIcons, OnlyAnIconAtFullOpacityPlacesItsAnimal) {
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
 }
 
+TEST_F(Exhibition, ACancelledDragPlacesNothingAndTheIconComesHome) {
+    ASSERT_TRUE(showIcon(3));
+    const Vec2 from = centreOf(icon(3));
+    input()->touchBegan(0, from);
+    frames(1);
+    input()->touchMoved(0, from + Vec2(-200, 0));
+    frames(1);
+    ASSERT_EQ(list()->getDropNode(), icon(3)) << "lifted";
+    input()->touchCancelled(0, from + Vec2(-200, 0));
+    seconds(0.5);
+    EXPECT_TRUE(stickers().empty());
+    EXPECT_TRUE(icon(3)->isVisible());
+    EXPECT_EQ(list()->getDropNode(), nullptr);
+    dragOut(3, {560, 430});
+    EXPECT_EQ(stickers().size(), 1u) << "the next drag places again";
+}
+
 const IconCase kIconCases[] = {{"tapped", false}, {"dropped", true}};
 INSTANTIATE_TEST_SUITE_P(Ways, ExhibitionIcons, ::testing::ValuesIn(kIconCases),
                          [](const ::testing::TestParamInfo<IconCase>& row) { return std::string(row.param.name); });

@@ -37,9 +37,15 @@ void ZhanShiListView::onListDropEnded(Touch* touch) {
     ZhanShiView* hall = getHall();
     Node* stage = hall ? hall->getUINode() : nullptr;
     stage = stage ? stage->getChildByName("dongwu") : nullptr;
-    if (icon && stage && ZhanShiListIconView::isPlaceable(icon)) {
+    if (icon && stage && !_cancelled && ZhanShiListIconView::isPlaceable(icon)) {
         const Vec2 at = stage->convertToNodeSpace(touch->getLocation());
         if (auto* sticker = dynamic_cast<ListIconView*>(icon)) hall->addDongWu(sticker->getIconNum(), at.x, at.y);
     }
     ListView::onListDropEnded(touch);
+}
+
+void ZhanShiListView::onTouchCancelled(Touch* touch, Event* event) {
+    _cancelled = true;
+    ListView::onTouchCancelled(touch, event);
+    _cancelled = false;
 }

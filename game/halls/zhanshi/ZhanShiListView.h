@@ -11,6 +11,11 @@ public:
     const char* getClassName() const override { return "ZhanShiListView"; }
     void onRun() override;
     void onListDropEnded(Touch* touch) override;
+    // A cancelled touch places nothing; the lifted picture still goes home.
+    void onTouchCancelled(Touch* touch, Event* event) override;
     void addList();
     ZhanShiView* getHall();
+
+private:
+    bool _cancelled = false;
 };
