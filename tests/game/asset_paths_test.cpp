@@ -47,6 +47,20 @@ const Family kFamilies[] = {
     {"ert_6/ert_dwui", ".png", 1, 14},                              // the exhibition's sticker icons
     {"ert_6/ert_dongwu", ".png", 1, 14},                            // ... and the stickers
     {"ert_6/particle_lizi", ".plist", 1, 4},                        // ... and its backdrops
+    {"ert_2/ert_maotouying/ert_fangzi/ert_diji", ".png", 1, 6},  // the owl house parts
+    {"ert_2/ert_maotouying/ert_fangzi/ert_zhuti", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ert_fangzi/ert_wuding", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ert_fangzi/ert_zhuangshi", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ert_fangzi/ert_men", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ui/ert_diji_ui", ".png", 1, 6},  // ... and their icons
+    {"ert_2/ert_maotouying/ui/ert_zhuti_ui", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ui/ert_wuding_ui", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ui/ert_zhuangshi_ui", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ui/ert_men_ui", ".png", 1, 6},
+    {"ert_2/ert_kongque/ert_gong/ert_yumao1_", ".png", 1, 5},  // the peacock fans
+    {"ert_2/ert_kongque/ert_gong/ert_yumao2_", ".png", 1, 5},
+    {"ert_2/ert_kongque/ert_gong/ert_yumao3_", ".png", 1, 5},
+    {"ert_2/ert_kongque/ert_ui/ert_yumao_ui", ".png", 1, 5},  // ... and their icons
     {"ert_1/ert_hozi/ert_youxi/ert_shuzhi", ".png", 1, 4},          // the monkey's branches: side and kind
 };
 
