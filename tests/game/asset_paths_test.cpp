@@ -61,6 +61,11 @@ const Family kFamilies[] = {
     {"ert_2/ert_kongque/ert_gong/ert_yumao2_", ".png", 1, 5},
     {"ert_2/ert_kongque/ert_gong/ert_yumao3_", ".png", 1, 5},
     {"ert_2/ert_kongque/ert_ui/ert_yumao_ui", ".png", 1, 5},  // ... and their icons
+    {"ert_1/ert_changjinglu/ert_st/ert_yifu", ".png", 1, 6},     // the giraffe's clothes
+    {"ert_1/ert_changjinglu/ert_st/ert_bandian", ".png", 1, 6},  // its spot patterns
+    {"ert_1/ert_changjinglu/ui/ert_bandian_ui", ".png", 1, 6},   // ... and their list icons
+    {"ert_1/ert_changjinglu/ui/ert_yifu_ui", ".png", 1, 6},
+    {"ert_1/ert_changjinglu/sy/ert_caoyao", ".png", 1, 9},       // the herbs of its medicine
     {"ert_1/ert_hozi/ert_youxi/ert_shuzhi", ".png", 1, 4},          // the monkey's branches: side and kind
 };
 
