@@ -12,6 +12,7 @@
 #include "halls/feiqin/FeiQinGuanView.h"
 #include "halls/feiqin/FeiQinYingView.h"
 #include "halls/mengshou/MengShouGuanView.h"
+#include "halls/zhanshi/ZhanShiView.h"
 #include "halls/zhenxi/ZhenXiBianSeLongView.h"
 #include "halls/zhenxi/ZhenXiGuanView.h"
 #include "halls/zhenxi/ZhenXiHuHouView.h"
@@ -42,6 +43,7 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_FEIQIN, "FeiQinGuanView", make<FeiQinGuanView>},
         {CURRENTSCENE_MENGSHOU, "MengShouGuanView", make<MengShouGuanView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiGuanView", make<ZhenXiGuanView>},
+        {CURRENTSCENE_ZHANSHI, "ZhanShiView", make<ZhanShiView>},
     };
     return list;
 }

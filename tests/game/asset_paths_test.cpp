@@ -44,6 +44,9 @@ const Family kFamilies[] = {
     {"ert_3/ert_shizi/ert_tanchu/st/ert_bian", ".png", 1, 3},      // what a squashed bug leaves, by its kind
     {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya1_", ".png", 1, 3},  // the tiger's new upper teeth
     {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya2_", ".png", 1, 3},  // ... and lower teeth
+    {"ert_6/ert_dwui", ".png", 1, 14},                              // the exhibition's sticker icons
+    {"ert_6/ert_dongwu", ".png", 1, 14},                            // ... and the stickers
+    {"ert_6/particle_lizi", ".plist", 1, 4},                        // ... and its backdrops
     {"ert_2/ert_maotouying/ert_fangzi/ert_diji", ".png", 1, 6},  // the owl house parts
     {"ert_2/ert_maotouying/ert_fangzi/ert_zhuti", ".png", 1, 6},
     {"ert_2/ert_maotouying/ert_fangzi/ert_wuding", ".png", 1, 6},
