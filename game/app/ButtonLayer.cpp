@@ -115,7 +115,8 @@ float rightEdge(Node* n) {
     if (!n || !n->isVisible()) return right;
     const Size s = n->getContentSize();
     const bool drawn = dynamic_cast<Sprite*>(n) || dynamic_cast<Label*>(n);
-    if (drawn && s.width > 0 && s.height > 0) right = n->getNodeToWorldTransform().apply(Rect(0, 0, s.width, s.height)).getMaxX();
+    if (drawn && s.width > 0 && s.height > 0)
+        right = n->getNodeToWorldTransform().apply(Rect(0, 0, s.width, s.height)).getMaxX();
     for (Node* c : n->getChildren()) right = std::max(right, rightEdge(c));
     return right;
 }
@@ -123,7 +124,8 @@ float rightEdge(Node* n) {
 
 float ButtonLayer::getColumnRight() const {
     float right = 0;
-    for (Node* n : {static_cast<Node*>(_setOn), static_cast<Node*>(_map), _moreGames, _miniGame}) right = std::max(right, rightEdge(n));
+    for (Node* n : {static_cast<Node*>(_setOn), static_cast<Node*>(_map), _moreGames, _miniGame})
+        right = std::max(right, rightEdge(n));
     return right;
 }
 

@@ -29,7 +29,8 @@ bool shown(Node* n) {
 void hudBoxes(Node* n, float half, std::vector<Rect>& out) {
     if (!n->isVisible()) return;
     const Rect r = worldBox(n);
-    if ((dynamic_cast<Sprite*>(n) || dynamic_cast<Label*>(n)) && r.size.width > 0 && r.size.height > 0 && r.getMidX() < half) out.push_back(r);
+    const bool drawn = dynamic_cast<Sprite*>(n) || dynamic_cast<Label*>(n);
+    if (drawn && r.size.width > 0 && r.size.height > 0 && r.getMidX() < half) out.push_back(r);
     for (Node* c : n->getChildren()) hudBoxes(c, half, out);
 }
 
@@ -42,7 +43,8 @@ class MonkeyWindow : public MonkeyGame, public ::testing::WithParamInterface<Siz
 protected:
     Size winSize() const override { return GetParam(); }
     std::string shape() const {
-        return std::to_string(static_cast<int>(GetParam().width)) + "x" + std::to_string(static_cast<int>(GetParam().height));
+        const Size w = GetParam();
+        return std::to_string(static_cast<int>(w.width)) + "x" + std::to_string(static_cast<int>(w.height));
     }
     // The monkey, every branch and every peach that is in the window.
     std::vector<std::pair<std::string, Rect>> play() {
@@ -155,7 +157,8 @@ TEST_F(MonkeyGame, ThePeachJuiceScrollsDownWithItsBranch) {
     particles(Director::getInstance()->getRunningScene(), now);
     ParticleSystem* juice = nullptr;
     for (ParticleSystem* p : now)
-        if (p->getDescriptionFile().ends_with("particle_tz.plist") && std::find(before.begin(), before.end(), p) == before.end())
+        if (p->getDescriptionFile().ends_with("particle_tz.plist") &&
+            std::find(before.begin(), before.end(), p) == before.end())
             juice = p;
     ASSERT_NE(juice, nullptr) << "the peach splashed";
     RefPtr<Node> keep(juice);

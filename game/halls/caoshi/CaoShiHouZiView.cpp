@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ButtonLayer.h"
-#include "app/ScreenManager.h"
 #include "fx/EffectManager.h"
 #include "fx/ParManager.h"
 #include "fx/SoundManager.h"
 #include "views/DaoJiShiView.h"
 #include "views/DuiHuaView.h"
+#include "views/ScreenScale.h"
+#include "views/Stage.h"
 #include "views/StepEndView.h"
 
 namespace {
@@ -85,21 +85,22 @@ void CaoShiHouZiView::fitLadder() {
     Node* root = getUINode();
     if (!root) return;
     const Size win = Director::getInstance()->getWinSize();
-    const float clear = ButtonLayer::getInstance()->getColumnRight() + kHudGap;
+    const float clear = stage::hudColumnRight() + kHudGap;
     const float s = std::max(0.1f, std::min(win.height / kDesignH, (win.width / 2 - clear) / kLadderHalf));
     root->setScale(s);  // still pinned to the bottom middle
-    const float top = win.height / s;  // the window's top in the layout
+    // The cloud bank reaches both edges, the trunks the top.
     if (Node* cloud = ui("yun")) cloud->setScaleX(std::max(1.0f, win.width / s / cloud->getContentSize().width));
     for (Node* trunk : root->getChildren())
         if (trunk->getName() == "shugan")
-            trunk->setScaleY(std::max(1.0f, (top - trunk->getPositionY()) / trunk->getContentSize().height));
+            trunk->setScaleY(std::max(1.0f, (win.height / s - trunk->getPositionY()) / trunk->getContentSize().height));
     // The counter keeps the HUD's size and the top of the window, however
     // small the ladder had to become.
     if (Node* frame = ui("kuang")) {
-        _frameScale = ScreenManager::getInstance()->getScreenSmallScale() / s;
+        _frameScale = screen::smallScale() / s;
         frame->setScale(_frameScale);
         const float half = frame->getContentSize().height * _frameScale / 2;
-        frame->setPosition(root->convertToNodeSpace(Vec2(win.width / 2, win.height)) - Vec2(0, half + kFrameTopGap / s));
+        const Vec2 top = root->convertToNodeSpace(Vec2(win.width / 2, win.height));
+        frame->setPosition(top - Vec2(0, half + kFrameTopGap / s));
     }
 }
 
