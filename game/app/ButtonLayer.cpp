@@ -1,6 +1,8 @@
 #include "app/ButtonLayer.h"
-#include "app/LayerSingleton.h"
 
+#include <algorithm>
+
+#include "app/LayerSingleton.h"
 #include "app/ScreenManager.h"
 #include "app/UiLayer.h"
 #include "fx/EffectManager.h"
@@ -104,6 +106,28 @@ void ButtonLayer::onExit() {
 }
 
 bool ButtonLayer::isFanOpen() const { return _setOff && _setOff->isVisible(); }
+
+namespace {
+// The right edge of the pictures and words of a node and the nodes it holds
+// (a view's own box is the whole window).
+float rightEdge(Node* n) {
+    float right = 0;
+    if (!n || !n->isVisible()) return right;
+    const Size s = n->getContentSize();
+    const bool drawn = dynamic_cast<Sprite*>(n) || dynamic_cast<Label*>(n);
+    if (drawn && s.width > 0 && s.height > 0)
+        right = n->getNodeToWorldTransform().apply(Rect(0, 0, s.width, s.height)).getMaxX();
+    for (Node* c : n->getChildren()) right = std::max(right, rightEdge(c));
+    return right;
+}
+}  // namespace
+
+float ButtonLayer::getColumnRight() const {
+    float right = 0;
+    for (Node* n : {static_cast<Node*>(_setOn), static_cast<Node*>(_map), _moreGames, _miniGame})
+        right = std::max(right, rightEdge(n));
+    return right;
+}
 
 MenuItemImage* ButtonLayer::getItem(const std::string& name) const {
     for (MenuItemImage* i : {_setOn, _setOff, _home, _musicOn, _musicOff, _next, _save, _common, _map})

@@ -43,6 +43,10 @@ public:
     Node* getMiniGameView() const { return _miniGame; }
     const Vec2& getHomePosition() const { return _homePosition; }
     bool isFanOpen() const;
+    // The right edge of the closed column on the left (settings, map, more
+    // games, coins), in world space: a game that moves under the HUD keeps
+    // its play right of it.
+    float getColumnRight() const;
 
 private:
     static constexpr int kPulseTag = 77;

@@ -9,5 +9,6 @@ engine::Node* effectLayer() { return EffectLayer::getInstance(); }
 void hudAway() { ButtonLayer::getInstance()->onDropStartAction(); }
 void hudBack() { ButtonLayer::getInstance()->onDropEndAction(); }
 void showNext(bool visible) { ButtonLayer::getInstance()->setNextVisible(visible); }
+float hudColumnRight() { return ButtonLayer::getInstance()->getColumnRight(); }
 
 }  // namespace stage

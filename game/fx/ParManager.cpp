@@ -1,5 +1,6 @@
 #include "fx/ParManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -36,6 +37,19 @@ void ParManager::addParticle(const char* file, Vec2 worldPosition) { onEffectLay
 
 void ParManager::addParticle(const char* file, Node* node) {
     if (node) onEffectLayer(file, worldPositionOf(node));
+}
+
+Node* ParManager::addParticleOn(Node* layer, const char* file, Node* node) {
+    if (!layer || !node) return nullptr;
+    ParticleSystem* p = ParticleSystem::create(file);
+    if (!p) return nullptr;
+    p->setPositionType(ParticleSystem::PositionType::Relative);
+    const float across =
+        (layer->convertToWorldSpace(Vec2(1, 0)) - layer->convertToWorldSpace(Vec2(0, 0))).length();
+    p->setScale(ScreenManager::getInstance()->getScreenSmallScale() / std::max(across, 0.001f));
+    p->setPosition(layer->convertToNodeSpace(worldPositionOf(node)));
+    layer->addChild(p);
+    return p;
 }
 
 Node* ParManager::addNodeParticle(const std::string& file, Node* node, float fx, float fy) {

@@ -26,6 +26,13 @@ std::mt19937& shuffler() {
     return random;
 }
 
+}  // namespace
+
+// The monkeys replay a run from its seed, the gate's animals too.
+void GrownUpGateView::replayable(unsigned seed) { shuffler().seed(seed); }
+
+namespace {
+
 // Whole sentences, so that every language can order its words its own way.
 std::string promptFor(const std::string& animal) {
     if (animal == "lion") return tr("Press and hold the lion for three seconds.");

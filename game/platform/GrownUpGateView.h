@@ -17,6 +17,9 @@ public:
     // answer, once the game is back. Null when a panel is open already.
     static GrownUpGateView* ask(std::function<void()> onPass, std::function<void()> onCancel = {});
 
+    // From now on the animals' order and the one named follow `seed`.
+    static void replayable(unsigned seed);
+
     static GrownUpGateView* create() { return createAutoreleased<GrownUpGateView>(); }
     const char* getClassName() const override { return "GrownUpGateView"; }
     void onRun() override;

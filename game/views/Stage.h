@@ -14,5 +14,8 @@ void hudAway();
 void hudBack();
 // The HUD's next button, which a hall shows at its choosing step.
 void showNext(bool visible);
+// The right edge of the HUD's button column on the left, in world space:
+// a game that moves under it keeps its play right of this.
+float hudColumnRight();
 
 }  // namespace stage

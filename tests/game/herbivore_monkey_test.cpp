@@ -23,7 +23,8 @@ TEST_F(MonkeyGame, TheLadderAlternatesSidesAndNeverOffersTwoBrokenBranchesInARow
     EXPECT_EQ(first->getTag(), CaoShiHouZiView::WHOLE);
     EXPECT_TRUE(first->getChildren().empty()) << "the first branch has no peach";
     EXPECT_EQ(first->getPosition(), Vec2(120, 87));
-    EXPECT_EQ(monkey()->getPosition(), Vec2(120, 107)) << "seated on the first branch";
+    // Seated through the screen, so to within rounding.
+    EXPECT_NEAR((monkey()->getPosition() - Vec2(120, 107)).length(), 0, 0.01f) << "seated on the first branch";
     int broken = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         Node* b = all[i];
@@ -235,7 +236,7 @@ TEST_F(MonkeyGame, ABrokenBranchAfterNinePeachesIsAFallAndTheRetryStartsFromNoth
     EXPECT_EQ(score(), "0");
     EXPECT_EQ(ladder()->getChildren().size(), 4u) << "a fresh ladder";
     EXPECT_FLOAT_EQ(ladder()->getPositionY(), 0);
-    EXPECT_EQ(monkey()->getPosition(), Vec2(120, 107));
+    EXPECT_NEAR((monkey()->getPosition() - Vec2(120, 107)).length(), 0, 0.01f);
     EXPECT_TRUE(monkey()->isVisible());
     EXPECT_EQ(game->node("yun")->getOpacity(), 255);
     EXPECT_FLOAT_EQ(game->node("yun")->getPositionY(), 107);

@@ -20,6 +20,7 @@
 #include "engine/platform/LaunchOptions.h"
 #include "host/DesktopHost.h"
 #include "host/GameLauncher.h"
+#include "platform/GrownUpGateView.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ public:
     MonkeyRun(engine::Application& app, DesktopHost& host, const Settings& s) : _app(app), _game(host), _s(s) {}
     bool applicationDidFinishLaunching() override {
         if (!_game.applicationDidFinishLaunching()) return false;
+        GrownUpGateView::replayable(static_cast<unsigned>(_s.seed));
         Monkey monkey(_app, _s.seed);
         g_monkey = &monkey;
         auto started = std::chrono::steady_clock::now();

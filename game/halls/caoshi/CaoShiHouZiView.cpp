@@ -1,5 +1,6 @@
 #include "halls/caoshi/CaoShiHouZiView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "fx/SoundManager.h"
 #include "views/DaoJiShiView.h"
 #include "views/DuiHuaView.h"
+#include "views/ScreenScale.h"
+#include "views/Stage.h"
 #include "views/StepEndView.h"
 
 namespace {
@@ -33,6 +36,11 @@ constexpr Vec2 kLeftPeach{484, 127}, kRightPeach{150, 127};
 // end, this far along the picture, and the peach lies out towards the tip.
 constexpr Vec2 kLeftAnchor{230.0f / 634, 0.5f}, kRightAnchor{404.0f / 634, 0.5f};
 constexpr float kJumpHeight = 200, kFallDepth = 768, kCloudAway = -300, kCloudY = 107;
+// From the middle of the layout out to the trunk ends of the branches, which
+// stand a little past its edges: the ladder is scaled so they keep clear of
+// the HUD column, and its middle stays the window's, where the taps divide.
+constexpr float kLadderHalf = 512 + 230 - 120, kHudGap = 8;
+constexpr float kDesignH = 768, kFrameTopGap = 10;
 
 int coinToss() { return static_cast<int>(lrand48() % 2) + 1; }
 
@@ -67,9 +75,33 @@ void CaoShiHouZiView::enterStep(int step) { enterFromTable(this, kSteps, step); 
 void CaoShiHouZiView::onRun() {
     loadLayouts({.file = "1_houzi_bj.csb", .align = ALIGN_CENTER, .scale = SCALE_FILL},
                 {.file = "1_houzi.csb", .align = ALIGN_BOTTOM_CENTER, .scale = SCALE_FIT});
+    fitLadder();
     if (Node* monkey = ui("houzi")) monkey->setVisible(false);
     changeStep(CAOSHI_STEP_CHOOSE);  // created at the hall's choice; nothing to do yet
     changeStepAfter(1.0f, CAOSHI_STEP_HOUZI_HELLO);
+}
+
+void CaoShiHouZiView::fitLadder() {
+    Node* root = getUINode();
+    if (!root) return;
+    const Size win = Director::getInstance()->getWinSize();
+    const float clear = stage::hudColumnRight() + kHudGap;
+    const float s = std::max(0.1f, std::min(win.height / kDesignH, (win.width / 2 - clear) / kLadderHalf));
+    root->setScale(s);  // still pinned to the bottom middle
+    // The cloud bank reaches both edges, the trunks the top.
+    if (Node* cloud = ui("yun")) cloud->setScaleX(std::max(1.0f, win.width / s / cloud->getContentSize().width));
+    for (Node* trunk : root->getChildren())
+        if (trunk->getName() == "shugan")
+            trunk->setScaleY(std::max(1.0f, (win.height / s - trunk->getPositionY()) / trunk->getContentSize().height));
+    // The counter keeps the HUD's size and the top of the window, however
+    // small the ladder had to become.
+    if (Node* frame = ui("kuang")) {
+        _frameScale = screen::smallScale() / s;
+        frame->setScale(_frameScale);
+        const float half = frame->getContentSize().height * _frameScale / 2;
+        const Vec2 top = root->convertToNodeSpace(Vec2(win.width / 2, win.height));
+        frame->setPosition(top - Vec2(0, half + kFrameTopGap / s));
+    }
 }
 
 void CaoShiHouZiView::addHello() {
@@ -83,7 +115,7 @@ void CaoShiHouZiView::addReady() {
     if (auto* label = dynamic_cast<Label*>(ui("kuang/label"))) label->setString("0");
     if (Node* frame = ui("kuang")) {
         frame->stopAllActions();
-        frame->setScale(1);
+        frame->setScale(_frameScale);
     }
     if (Node* ladder = ui("shuzhi")) {
         ladder->stopAllActions();
@@ -211,20 +243,24 @@ void CaoShiHouZiView::addTiaoYue(bool left) {
 }
 
 void CaoShiHouZiView::onLanded(Node* branch, float rise) {
+    Node* juice = nullptr;
     if (!branch->getChildren().empty()) {
         Node* peach = branch->getChildren().front();
         ++_peaches;
         changeTaoZi();
         SoundManager::getInstance()->playEffect("ert_1/chitaozi.mp3");
-        ParManager::getInstance()->addParticle("ert_1/particle_tz.plist", peach);
+        // The splash goes down with the ladder, not left hanging in the air.
+        juice = ParManager::getInstance()->addParticleOn(getUINode(), "ert_1/particle_tz.plist", peach);
         peach->removeFromParent();
         if (Node* frame = ui("kuang")) {
             frame->stopAllActions();
-            frame->setScale(1);
-            frame->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.15f, 1.0f)));
+            frame->setScale(_frameScale);
+            frame->runAction(
+                Sequence::create(ScaleTo::create(0.1f, 1.2f * _frameScale), ScaleTo::create(0.15f, _frameScale)));
         }
     }
-    if (Node* ladder = ui("shuzhi")) ladder->runAction(MoveBy::create(kScrollSeconds, Vec2(0, -rise)));
+    for (Node* n : {ui("shuzhi"), juice})
+        if (n) n->runAction(MoveBy::create(kScrollSeconds, Vec2(0, -rise)));
 }
 
 void CaoShiHouZiView::afterLanding(Node* branch) {

@@ -54,6 +54,9 @@ private:
     void addWon();
     void addFallen();
     void goBack();
+    // Scales the ladder clear of the HUD column and puts the counter at the
+    // top of the window, whatever its shape.
+    void fitLadder();
     // Where the monkey sits on a branch, in the monkey's parent's space.
     Vec2 seatOn(Node* branch);
     void onLanded(Node* branch, float rise);
@@ -61,4 +64,5 @@ private:
 
     bool _jumping = false;
     int _peaches = 0;
+    float _frameScale = 1;
 };
