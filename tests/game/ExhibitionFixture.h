@@ -37,32 +37,15 @@ protected:
     // The greeting's bubble grows 1.5 s in; a tap on it opens the stage.
     void greet(ZhanShiView* on) {
         seconds(2.2);
-        ZhanShiDuiHuaView* hello = childOf<ZhanShiDuiHuaView>(on);
+        ZhanShiDuiHuaView* hello = childView<ZhanShiDuiHuaView>(on);
         ASSERT_NE(hello, nullptr) << "the greeting came";
         Node* bubble = hello->getUINode()->getChildByTag(1);
         ASSERT_NE(bubble, nullptr);
         tap(centreOf(bubble));
         seconds(1.5);  // the bubble has gone, the tray and the list are in
-        ASSERT_EQ(childOf<ZhanShiDuiHuaView>(on), nullptr);
-    }
-    template <class V>
-    static V* childOf(Node* parent) {
-        for (Node* c : parent->getChildren())
-            if (auto* v = dynamic_cast<V*>(c)) return v;
-        return nullptr;
+        ASSERT_EQ(childView<ZhanShiDuiHuaView>(on), nullptr);
     }
     EventDispatcher* input() { return Director::getInstance()->getEventDispatcher(); }
-    // A finger down, in even steps to `to`, and up there.
-    void drag(Vec2 from, Vec2 to, int steps = 6) {
-        input()->touchBegan(0, from);
-        frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            input()->touchMoved(0, from + (to - from) * (static_cast<float>(i) / steps));
-            frames(1);
-        }
-        input()->touchEnded(0, to);
-        frames(1);
-    }
 
     Node* stage() { return hall->getUINode()->getChildByName("dongwu"); }
     std::vector<Node*> stickers() { return stage()->getChildren(); }
@@ -145,7 +128,7 @@ protected:
             if (c->getName() == ZhanShiToolView::kBackdropName) out.push_back(c);
         return out;
     }
-    ZhanShiZhaoXiangView* camera() { return childOf<ZhanShiZhaoXiangView>(hall); }
+    ZhanShiZhaoXiangView* camera() { return childView<ZhanShiZhaoXiangView>(hall); }
     Node* cameraNode(const char* name) { return camera()->getUINode()->getChildByName(name); }
 
     ZhanShiView* hall = nullptr;

@@ -180,6 +180,18 @@ protected:
         e->touchEnded(finger, to);
         frames(1);
     }
+    // A finger going down, moving in even steps to `to`, and lifting there.
+    void drag(Vec2 from, Vec2 to, int steps = 6) {
+        EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+        e->touchBegan(0, from);
+        frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            e->touchMoved(0, from + (to - from) * (static_cast<float>(i) / steps));
+            frames(1);
+        }
+        e->touchEnded(0, to);
+        frames(1);
+    }
     // The main view once it is of the given class, within a time limit.
     template <class V>
     V* waitFor(double limit) {

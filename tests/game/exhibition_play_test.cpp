@@ -185,7 +185,7 @@ TEST_F(ExhibitionPlay, FromLaunchStickersBackdropZoomAndThePhotoInThePicturesFol
     const Rect shutterBox = rows(NodePath::worldBoundingBox(cameraNode("save")));
 
     tap(centreOf(cameraNode("save")));
-    PrintScreenView* panel = childOf<PrintScreenView>(UiLayer::getInstance());
+    PrintScreenView* panel = childView<PrintScreenView>(UiLayer::getInstance());
     ASSERT_NE(panel, nullptr) << "the shutter opens the photo panel";
     EXPECT_TRUE(camera()->isVisible()) << "the camera is back after the shot";
     seconds(0.6);

@@ -66,17 +66,6 @@ protected:
     }
     TestIcon* at(int i) { return static_cast<TestIcon*>(list->getIcons().at(static_cast<std::size_t>(i))); }
     EventDispatcher* input() { return Director::getInstance()->getEventDispatcher(); }
-    // A finger going down, moving in even steps to `to`, and lifting there.
-    void drag(Vec2 from, Vec2 to, int steps = 6) {
-        input()->touchBegan(0, from);
-        frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            input()->touchMoved(0, from + (to - from) * (static_cast<float>(i) / steps));
-            frames(1);
-        }
-        input()->touchEnded(0, to);
-        frames(1);
-    }
     Node* ghost() { return EffectLayer::getInstance()->getChildByName("drop_view"); }
     int marks() {
         int n = 0;
