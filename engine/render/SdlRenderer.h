@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -66,12 +67,22 @@ public:
     const std::string& getDriverName() const { return _driver; }
     SDL_Renderer* getSdlRenderer() const { return _sdl; }
 
+    // Draws only what changed since the frame still on screen (on by
+    // default; MENAGERIE_FULL_REDRAW=1 in the environment turns it off).
+    // The pixels come out the same either way.
+    void setDamageTracking(bool on);
+    bool isDamageTracking() const { return _damageOn; }
+    // The next frame is drawn in full.
+    void forgetKeptFrame() { _damage.forget(); }
+
     struct Stats {
         unsigned batches = 0;    // SDL_RenderGeometry calls
         unsigned triangles = 0;
         unsigned unblended = 0;  // batches of opaque pixels, drawn with blending off
         unsigned exact = 0;      // batches one texel to a pixel, read without filtering
         unsigned trimmed = 0;    // quads cut down to the picture's visible part
+        unsigned damageBoxes = 0;  // rectangles drawn again; 0 with the whole frame
+        float redrawn = 1;       // share of the frame's pixels drawn again
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
@@ -95,6 +106,25 @@ private:
     void applyClip();
     float targetHeight() const;
     static void destroyHandle(void* h);
+    // Frames drawn only where they changed (SdlRendererDamage.cpp).
+    struct Recorded {
+        RefPtr<Texture2D> tex;
+        int mode;
+        bool exact;
+        PixelBox clip;  // empty: none
+        bool clipped;
+        int firstVertex, firstIndex, indexCount;
+        PixelBox box;
+        PixelBox cover;  // pixels it surely paints over whole (an opaque, upright rectangle)
+    };
+    void record(Texture2D* tex, int mode, bool exact, const Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount);
+    void dropRecorded();
+    void resolveFrame();
+    std::vector<FrameDamage::Entry> describeRecorded();
+    void replay(const std::vector<PixelBox>& boxes, bool whole);
+    void noteTargetChanged(Texture2D* target);
+    int measureWindowAge();
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
@@ -115,6 +145,16 @@ private:
     int _checkedW = -1, _checkedH = -1;  // window pixel size last checked
     bool _windowFits = false;  // and whether a whole frame fits on it
     Stats _stats;
+
+    bool _damageOn = true;
+    bool _recording = false;
+    bool _wasStraight = false;
+    int _windowAge = 0;  // frames a present leaves in the window: 1, 2, or 0 unknown
+    Color4B _clearColour{0, 0, 0, 255};
+    FrameDamage _damage;
+    std::vector<Recorded> _recorded;
+    std::vector<SDL_Vertex> _recVertices;
+    std::vector<int> _recIndices;
 };
 
 }  // namespace engine
