@@ -92,10 +92,7 @@ inline void playAndDrawFrame() {
     g.renderer->beginFrame({0, 0, 0, 255});
     engine::Director::getInstance()->render(g.renderer.get());
     g.renderer->endFrame();
-    uint32_t px = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(g.renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-    benchmark::DoNotOptimize(px);
+    g.renderer->waitForFrame();
 }
 
 // What the renderer did in the last frame.
@@ -135,10 +132,7 @@ inline void BM_FillFloor(benchmark::State& state) {
         g.renderer->beginFrame({0, 0, 0, 255});
         picture->visit(g.renderer.get(), engine::AffineTransform::identity(), 255, engine::Color3B::WHITE);
         g.renderer->endFrame();
-        uint32_t px = 0;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(g.renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-        benchmark::DoNotOptimize(px);
+        g.renderer->waitForFrame();
     }
     addFrameCounters(state);
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) +

@@ -574,6 +574,13 @@ void SdlRenderer::endFrame() {
     bindTarget(_levels.back().texture);
 }
 
+void SdlRenderer::waitForFrame() {
+    // A pixel read back comes only after everything drawn before it.
+    uint8_t px[4] = {};
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(_sdl, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+}
+
 Vec2 SdlRenderer::windowToWorld(int x, int y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(_window, &ww, &wh);

@@ -53,6 +53,10 @@ public:
     void beginFrame(const Color4B& clearColour);
     // Shows the frame on the window.
     void endFrame();
+    // Waits until the driver has drawn every pixel asked for so far, as a
+    // present to a real screen does. Without it, frames drawn off screen
+    // queue up in a software driver, each holding its memory.
+    void waitForFrame();
     // The frame drawn so far or last, at frame size (autoreleased). A frame
     // drawn straight onto the window is sure to be there only until
     // endFrame(): some windows drop their pixels once shown (off-screen ones
