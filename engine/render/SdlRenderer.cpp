@@ -37,7 +37,11 @@ SDL_BlendMode sdlBlend(BlendMode b) {
     return b == BlendMode::Additive ? premultipliedAdditive() : premultipliedBlend();
 }
 
-uint8_t times(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+// c * a / 255, rounded to the nearest, without a division.
+uint8_t times(uint8_t c, uint8_t a) {
+    const unsigned t = unsigned{c} * a + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
@@ -158,41 +162,6 @@ void SdlRenderer::forget(Handle* h) {
     _handles.erase(h);
 }
 
-// Decided once per upload: a picture with no see-through pixel needs no
-// blending, and its clear margins need no drawing, each of which saves work
-// on every pixel it covers.
-void SdlRenderer::measureAlpha(Handle* h, const uint8_t* rgba, int w, int hgt, bool target) {
-    h->opaque = false;
-    h->x0 = 0, h->y0 = 0, h->x1 = w, h->y1 = hgt;
-    // A target's pixels change on the renderer's side, unseen here.
-    if (target) return;
-    unsigned alphaAnd = 255;
-    int x0 = w, y0 = hgt, x1 = -1, y1 = -1;
-    for (int y = 0; y < hgt; ++y) {
-        const uint8_t* row = rgba + static_cast<std::size_t>(y) * w * 4;
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x) {
-            const uint8_t a = row[x * 4 + 3];
-            alphaAnd &= a;
-            if (a) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
-        x0 = std::min(x0, first), x1 = std::max(x1, last);
-        y0 = std::min(y0, y), y1 = y;
-    }
-    h->opaque = alphaAnd == 255;
-    if (x1 < 0) {
-        h->x1 = h->y1 = 0;
-        return;
-    }
-    // A smooth read can reach one texel beyond the one it is centred in.
-    h->x0 = std::max(0, x0 - 1), h->y0 = std::max(0, y0 - 1);
-    h->x1 = std::min(w, x1 + 2), h->y1 = std::min(hgt, y1 + 2);
-}
-
 SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     auto* h = static_cast<Handle*>(tex->getBackendHandle());
     const int w = tex->getPixelsWide(), hgt = tex->getPixelsHigh();
@@ -213,23 +182,18 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         if (_batchTexture == h->sdl) flush();
         h->serial = Handle::nextSerial();
         int x0, y0, x1, y1;
-        if (tex->getImage() && tex->getChangedRegion(x0, y0, x1, y1)) {
+        if (tex->holdsPixels() && tex->getChangedRegion(x0, y0, x1, y1)) {
             uploadPart(h, tex, x0, y0, x1, y1);
-        } else if (Image* img = tex->getImage()) {
-            const uint8_t* src = img->getData();
-            if (!tex->hasPremultipliedAlpha()) {
-                _scratch.resize(img->getDataLen());
-                for (std::size_t i = 0; i < img->getDataLen(); i += 4) {
-                    const uint8_t a = src[i + 3];
-                    _scratch[i] = times(src[i], a);
-                    _scratch[i + 1] = times(src[i + 1], a);
-                    _scratch[i + 2] = times(src[i + 2], a);
-                    _scratch[i + 3] = a;
-                }
-                src = _scratch.data();
+        } else if (tex->pixelsForUpload()) {
+            // One pass multiplies, measures the alpha and sends the whole.
+            h->opaque = true;
+            h->x0 = h->y0 = h->x1 = h->y1 = 0;
+            uploadPart(h, tex, 0, 0, w, hgt);
+            if (tex->isRenderTarget()) {
+                // A target's pixels change on the renderer's side, unseen here.
+                h->opaque = false;
+                h->x0 = 0, h->y0 = 0, h->x1 = w, h->y1 = hgt;
             }
-            measureAlpha(h, src, img->getWidth(), img->getHeight(), tex->isRenderTarget());
-            SDL_UpdateTexture(h->sdl, nullptr, src, img->getWidth() * 4);
         }
         tex->setUploadedVersion(tex->getVersion());
     }
@@ -241,7 +205,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
 // that turns see-through makes the whole need blending, and the drawn margins
 // widen to take in what is no longer clear.
 void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1) {
-    Image* img = tex->getImage();
+    Image* img = tex->pixelsForUpload();
     const int w = x1 - x0, rows = y1 - y0, iw = img->getWidth();
     const bool multiply = !tex->hasPremultipliedAlpha();
     _scratch.resize(static_cast<std::size_t>(w) * rows * 4);

@@ -13,6 +13,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/FrameDamage.h"
+#include "engine/render/PngReader.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -101,7 +102,6 @@ private:
     SdlRenderer() = default;
     bool init(SDL_Window* window, const char* driver, int w, int h, bool vsync);
     SDL_Texture* textureFor(Texture2D* tex);
-    static void measureAlpha(Handle* h, const uint8_t* rgba, int w, int hgt, bool target);
     // Uploads columns [x0, x1) and rows [y0, y1) of the texture's picture.
     void uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1);
     void forget(Handle* h);
@@ -140,7 +140,7 @@ private:
 
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
-    std::vector<uint8_t> _scratch;  // a picture multiplied by its alpha, for upload
+    PixelBuffer _scratch;  // a picture multiplied by its alpha, for upload
     SDL_Texture* _batchTexture = nullptr;
     Handle* _batchHandle = nullptr;
     int _batchBlend = 0;  // an SDL_BlendMode
