@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "engine/base/BoundedJson.h"
 #include "engine/engine.h"
 #include "engine/host/HostMethods.h"
+#include "engine/text/Language.h"
 #include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
 #include "platform/ExitQuestionView.h"
@@ -126,6 +128,21 @@ void DesktopHost::launch(const std::vector<std::string>& args) {
     else if (_options.interactive) spawnDetached(args);
 }
 
+// The family's language ("de_DE", then "de"), else the English page.
+fs::path DesktopHost::pageInLanguage(const fs::path& pages, const std::string& page) {
+    const std::string& lang = engine::Language::current();
+    const bool plain = !lang.empty() && std::all_of(lang.begin(), lang.end(), [](unsigned char c) {
+        return std::isalpha(c) || c == '_';
+    });
+    if (plain) {
+        for (const std::string& l : {lang, lang.substr(0, lang.find('_'))}) {
+            std::error_code ec;
+            if (fs::is_regular_file(pages / l / page, ec)) return pages / l / page;
+        }
+    }
+    return pages / page;
+}
+
 void DesktopHost::openLink(const std::string& key, const std::string& page) {
     if (!_options.allowLinks) return;
     auto it = _options.links.find(key);
@@ -133,7 +150,7 @@ void DesktopHost::openLink(const std::string& key, const std::string& page) {
     fs::path pages = _options.pagesDir.empty() ? fs::path(engine::FileUtils::getInstance().getAssetRoot()) / "host" / "pages"
                                                : _options.pagesDir;
     std::string address = it != _options.links.end() && !it->second.empty() ? it->second
-                                                                           : fs::absolute(pages / page).string();
+                                                                           : fs::absolute(pageInLanguage(pages, page)).string();
     if (!isSafeLink(address)) {
         std::fprintf(stderr, "menagerie: not opening the link for %s: only web pages and local .html files\n",
                      key.c_str());

@@ -67,6 +67,7 @@ public:
 
 private:
     void openLink(const std::string& key, const std::string& page);
+    static std::filesystem::path pageInLanguage(const std::filesystem::path& pages, const std::string& page);
     void launch(const std::vector<std::string>& args);
     void toast(const std::string& text);
     void showHouseBanner(bool on);

@@ -10,6 +10,7 @@
 #include "platform/MoreGamesView.h"
 #include "platform/PrintScreenView.h"
 #include "platform/SDKManager.h"
+#include "platform/SDKManager.h"
 
 ButtonLayer* ButtonLayer::getInstance() { return layerSingleton<ButtonLayer>(); }
 
@@ -212,17 +213,24 @@ void ButtonLayer::onSetOn(Ref*) {
     fanOut(_musicOff, Vec2(0, -d), -60);
     _save->setVisible(true);
     fanOut(_save, Vec2(0, -2 * d), -60);
-    _common->setVisible(true);
-    fanOut(_common, Vec2(0, -3 * d), -60);
-    fanOut(_map, Vec2(0, -4 * d), -60);
-    const bool map = _map->isVisible();
+    // With links off the "common" button leads nowhere: leave it out and
+    // close the gap it would leave in the fan.
+    const bool links = SDKManager::getInstance()->linksAllowed();
+    const float below = links ? 4 : 3;
+    if (links) {
+        _common->setVisible(true);
+        fanOut(_common, Vec2(0, -3 * d), -60);
+    }
+    fanOut(_map, Vec2(0, -below * d), -60);
+    const float last = _map->isVisible() ? below + 1 : below;
     if (_moreGames) {
         _moreGames->stopAllActions();
-        _moreGames->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(0.3f, _homePosition - Vec2(0, (map ? 5 : 4) * d))), RotateTo::create(0.1f, 0)));
+        _moreGames->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(0.3f, _homePosition - Vec2(0, last * d))), RotateTo::create(0.1f, 0)));
     }
     if (_miniGame) {
         _miniGame->stopAllActions();
-        _miniGame->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(0.3f, _mainMenu->getPosition() - Vec2(0, (map ? 6 : 5) * d))), RotateTo::create(0.1f, 0)));
+        const float slot = moreGamesShown() ? last + 1 : last;
+        _miniGame->runAction(Sequence::create(EaseBackOut::create(MoveTo::create(0.3f, _mainMenu->getPosition() - Vec2(0, slot * d))), RotateTo::create(0.1f, 0)));
     }
 }
 
@@ -259,7 +267,7 @@ void ButtonLayer::closeFan(bool animate) {
     fanIn(_map, Vec2(0, -d), -60, false, animate);
     const bool map = _map->isVisible();
     const Vec2 moreGames = _homePosition - Vec2(0, (map ? 2 : 1) * d);
-    const Vec2 miniGame = _mainMenu->getPosition() - Vec2(0, (map ? 3 : 2) * d);
+    const Vec2 miniGame = _mainMenu->getPosition() - Vec2(0, ((map ? 3 : 2) - (moreGamesShown() ? 0 : 1)) * d);
     for (auto [n, to] : {std::pair{_moreGames, moreGames}, std::pair{_miniGame, miniGame}}) {
         if (!n) continue;
         n->stopAllActions();
@@ -292,3 +300,5 @@ void ButtonLayer::onDropEndAction() {
         v->runAction(MoveTo::create(0.3f, Vec2(_homePosition.x, v->getPositionY())));
     }
 }
+
+bool ButtonLayer::moreGamesShown() const { return _moreGames && _moreGames->isVisible(); }

@@ -40,6 +40,7 @@ public:
     Menu* getMainMenu() const { return _mainMenu; }
     Menu* getNextMenu() const { return _nextMenu; }
     Node* getMoreGamesView() const { return _moreGames; }
+    Node* getMiniGameView() const { return _miniGame; }
     const Vec2& getHomePosition() const { return _homePosition; }
     bool isFanOpen() const;
 
@@ -49,6 +50,7 @@ private:
     void fanOut(Node* n, const Vec2& to, float angle);
     void fanIn(Node* n, const Vec2& to, float angle, bool hideAfter, bool animate);
     void closeFan(bool animate);
+    bool moreGamesShown() const;
     float dy() const;
     void squash(Node* n);
 

@@ -8,6 +8,7 @@
 #include "app/MapView.h"
 #include "halls/beiji/BeiJiGuanView.h"
 #include "halls/caoshi/CaoShiGuanView.h"
+#include "halls/caoshi/CaoShiHouZiView.h"
 #include "halls/mengshou/MengShouGuanView.h"
 #include "halls/zhenxi/ZhenXiBianSeLongView.h"
 #include "halls/zhenxi/ZhenXiGuanView.h"
@@ -44,6 +45,7 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
 
 const std::vector<SceneViews::Entry>& SceneViews::careViews() {
     static const std::vector<Entry> list{
+        {CURRENTSCENE_CAOSHI, "CaoShiHouZiView", make<CaoShiHouZiView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiXiongMaoView", make<ZhenXiXiongMaoView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiBianSeLongView", make<ZhenXiBianSeLongView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiHuHouView", make<ZhenXiHuHouView>},

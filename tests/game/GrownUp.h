@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/text/Translate.h"
 #include "engine/ui/Label.h"
 #include "platform/GrownUpGateView.h"
 
@@ -17,8 +18,10 @@ inline engine::Node* namedAnimal(GrownUpGateView* gate) {
     engine::Node* card = gate ? gate->getUINode() : nullptr;
     auto* prompt = card ? dynamic_cast<engine::Label*>(card->getChildByName("prompt")) : nullptr;
     if (!prompt) return nullptr;
+    // A grown-up reads the family's language too.
     for (const char* animal : {"lion", "penguin", "panda", "giraffe"})
-        if (prompt->getString().find(animal) != std::string::npos) return card->getChildByName(animal);
+        if (prompt->getString() == engine::tr("Press and hold the " + std::string(animal) + " for three seconds."))
+            return card->getChildByName(animal);
     return nullptr;
 }
 

@@ -44,6 +44,7 @@ const Family kFamilies[] = {
     {"ert_3/ert_shizi/ert_tanchu/st/ert_bian", ".png", 1, 3},      // what a squashed bug leaves, by its kind
     {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya1_", ".png", 1, 3},  // the tiger's new upper teeth
     {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya2_", ".png", 1, 3},  // ... and lower teeth
+    {"ert_1/ert_hozi/ert_youxi/ert_shuzhi", ".png", 1, 4},          // the monkey's branches: side and kind
 };
 
 // Named by code that is ahead of its art. Each entry must still be missing:

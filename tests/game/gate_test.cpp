@@ -1,11 +1,13 @@
 // The grown-ups' gate before every way out, and the keeper's exit question,
 // through the real desktop host on the real game.
+#include <fstream>
 #include <random>
 
 #include "GameFixture.h"
 #include "GrownUp.h"
 #include "engine/platform/SceneDump.h"
 #include "engine/platform/SdlInput.h"
+#include "engine/text/Language.h"
 #include "host/DesktopHost.h"
 #include "platform/ExitQuestionView.h"
 #include "platform/PrintScreenView.h"
@@ -86,6 +88,34 @@ TEST_P(GateWays, AGrownUpsAnswerOpensTheWayOutAndGivesTheGameBack) {
 
 INSTANTIATE_TEST_SUITE_P(All, GateWays, ::testing::Range<std::size_t>(0, 4),
                          [](const auto& p) { return std::string(waysOut()[p.param].name); });
+
+// A grown-up's page opens in the family's language where we wrote one.
+TEST_F(Gate, PagesOpenInTheFamilysLanguageElseInEnglish) {
+    const std::filesystem::path pages = std::filesystem::path(FileUtils::getInstance().getAssetRoot()) / "host" / "pages";
+    DesktopHostOptions o;
+    o.interactive = false;
+    o.launch = [this](const std::vector<std::string>& args) { launched.push_back(args); };
+    host = std::make_unique<DesktopHost>(o);  // our own pages, from the asset tree
+    host->install();
+    struct English {  // for the next test, however this one ends
+        ~English() { Language::use("", FileUtils::getInstance().getAssetRoot() + "/locale"); }
+    } english;
+    struct Row {
+        const char* lang;
+        const char* page;
+    };
+    for (Row r : {Row{"de_DE", "de/privacy.html"}, Row{"fr", "fr/privacy.html"}, Row{"pl_PL", "pl/privacy.html"},
+                  Row{"sv_SE", "privacy.html"}, Row{"", "privacy.html"}}) {
+        Language::use(r.lang, FileUtils::getInstance().getAssetRoot() + "/locale");
+        launched.clear();
+        SDKManager::getInstance()->onYinSiZhengCe();
+        ASSERT_TRUE(passGate(stepper())) << r.lang;
+        ASSERT_EQ(launched.size(), 1u) << r.lang;
+        EXPECT_EQ(launched[0].back(), std::filesystem::absolute(pages / r.page).string()) << r.lang;
+        std::ifstream in(launched[0].back());
+        EXPECT_TRUE(in.good()) << launched[0].back();
+    }
+}
 
 TEST_F(Gate, ARandomChildNeverGetsThrough) {
     // A child who cannot read: taps and short presses anywhere, most of them

@@ -66,7 +66,7 @@ TEST_F(HerbivoreHall, AnAnimalCaredForOnceCannotBeChosenAgain) {
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_LU) << "the others still can";
 }
 
-TEST_F(HerbivoreHall, TheMonkeysViewCoversTheOthersInPlaceAndHandsBack) {
+TEST_F(HerbivoreHall, TheMonkeysViewCoversTheOthersInPlace) {
     const Vec2 lu = ui("lu")->getPosition(), yang = ui("yang")->getPosition();
     tapAnimal("houzi");
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_HOUZI);
@@ -80,9 +80,6 @@ TEST_F(HerbivoreHall, TheMonkeysViewCoversTheOthersInPlaceAndHandsBack) {
     EXPECT_EQ(ui("yang")->getPosition(), yang);
     tapAnimal("lu");
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_HOUZI) << "the cover takes the tap";
-    seconds(CaoShiHouZiView::kBackAfter);
-    EXPECT_EQ(childOf<CaoShiHouZiView>(hall), nullptr);
-    EXPECT_EQ(hall->getStep(), CAOSHI_STEP_CHOOSE) << "never stuck";
     EXPECT_EQ(ui("houzi")->getOpacity(), NODE_CHOSEN);
 }
 

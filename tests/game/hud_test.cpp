@@ -2,6 +2,7 @@
 #include "halls/SceneViews.h"
 #include "app/ButtonLayer.h"
 #include "views/BaseView.h"
+#include "platform/SDKManager.h"
 
 using namespace gametest;
 
@@ -104,6 +105,32 @@ TEST_F(Hud, FanPutsEachButtonInItsPlace) {
     seconds(0.5);
     EXPECT_EQ(item("map")->getPosition(), Vec2(0, -d));
     EXPECT_EQ(hud()->getMoreGamesView()->getPosition(), hud()->getHomePosition() - Vec2(0, 2 * d));
+}
+
+// With the parents' links off the fan has no "common" button and no gap
+// where it was; the coin games' button moves up into the more-games place.
+TEST_F(Hud, FanWithLinksOffLeavesOutCommonAndClosesTheGap) {
+    SDKManager::getInstance()->setLinksAllowed(false);
+    Node* more = hud()->getMoreGamesView();
+    more->retain();
+    more->removeFromParent();  // entered again, as at a start with links off
+    hud()->addChild(more);
+    more->release();
+    ASSERT_FALSE(more->isVisible());
+    go(CURRENTSCENE_ZHANSHI);
+    tap(worldOf(item("set_on")));
+    seconds(0.5);
+    const float d = (item("set_on")->getContentSize().height + 10);
+    EXPECT_FALSE(item("common")->isVisible());
+    EXPECT_EQ(item("save")->getPosition(), Vec2(0, -2 * d));
+    EXPECT_EQ(item("map")->getPosition(), Vec2(0, -3 * d));
+    Node* coins = hud()->getMiniGameView();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->getPosition(), hud()->getMainMenu()->getPosition() - Vec2(0, 4 * d));
+    tap(worldOf(item("set_off")));
+    seconds(0.5);
+    EXPECT_EQ(coins->getPosition(), hud()->getMainMenu()->getPosition() - Vec2(0, 2 * d));
+    EXPECT_FALSE(item("common")->isVisible());
 }
 
 TEST_F(Hud, MusicSwitchSwapsTheButtonsAndIsSaved) {

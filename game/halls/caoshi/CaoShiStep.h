@@ -22,9 +22,12 @@ enum CAOSHI_STEP : int {
     CAOSHI_STEP_LU_COAT = 24,
     CAOSHI_STEP_LU_PAINT = 25,
     CAOSHI_STEP_LU_DONE = 26,
-    CAOSHI_STEP_HOUZI_START = 27,
-    CAOSHI_STEP_HOUZI_HELLO = 28,
-    CAOSHI_STEP_HOUZI_DONE = 32,
+    CAOSHI_STEP_HOUZI_HELLO = 27,   // the keeper explains the jumping game
+    CAOSHI_STEP_HOUZI_READY = 28,   // a fresh ladder and the countdown
+    CAOSHI_STEP_HOUZI_PLAY = 29,    // taps make the monkey jump
+    CAOSHI_STEP_HOUZI_WON = 30,     // ten peaches
+    CAOSHI_STEP_HOUZI_FALLEN = 31,  // a broken branch gave way
+    CAOSHI_STEP_HOUZI_DONE = 32,    // back to the hall
 };
 
 // The lists the giraffe chooses from.
