@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/FileUtils.h"
 #include "engine/text/Language.h"
 #include "engine/base/Node.h"
@@ -309,6 +310,7 @@ void Application::drawFrame() {
         // The sound device opens once the first frame is on the screen: it
         // takes a good part of a start, and nobody hears the first frame.
         _soundOpened = true;
+        logInfo("first frame shown");
         AudioEngine::openDeferredDevice();
     }
 }
