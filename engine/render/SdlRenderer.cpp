@@ -492,6 +492,10 @@ bool SdlRenderer::windowHoldsFrame() {
     // What was there is drawn over.
     _damage.forget();
     _windowAge = _windowFits && _damageOn ? measureWindowAge() : 0;
+    if (_windowFits && _damageOn && _windowAge)
+        logInfo("the window keeps the frame shown %d back: only changes are drawn onto it", _windowAge);
+    else if (_windowFits && _damageOn)
+        logInfo("the window keeps no frame: frames are kept in the frame texture");
     return _windowFits;
 }
 

@@ -49,6 +49,7 @@ public:
     void pushTarget(RenderTexture* target) override;
     void popTarget() override;
     void flush() override;
+    void prepare(Texture2D* tex) override { textureFor(tex); }
     Image* readPixels(RenderTexture* target) override;
 
     void beginFrame(const Color4B& clearColour);
@@ -79,6 +80,9 @@ public:
     bool isDamageTracking() const { return _damageOn; }
     // The next frame is drawn in full.
     void forgetKeptFrame() { _damage.forget(); }
+    // The next frame is drawn in full, yet still compared with the last, so
+    // the one after it is drawn only where it changed (tests compare the two).
+    void drawNextFrameInFull() { _wholeNext = true; }
 
     struct Stats {
         unsigned batches = 0;    // SDL_RenderGeometry calls
@@ -152,6 +156,7 @@ private:
 
     bool _damageOn = true;
     bool _recording = false;
+    bool _wholeNext = false;
     bool _wasStraight = false;
     int _windowAge = 0;  // frames a present leaves in the window: 1, 2, or 0 unknown
     Color4B _clearColour{0, 0, 0, 255};

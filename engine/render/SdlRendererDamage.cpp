@@ -145,7 +145,8 @@ void SdlRenderer::resolveFrame() {
     long long area = 0;
     for (const PixelBox& b : boxes) area += b.area();
     const double share = static_cast<double>(area) / (static_cast<double>(_frameW) * _frameH);
-    if (share > kWholeShare) whole = true;
+    if (share > kWholeShare || _wholeNext) whole = true;
+    _wholeNext = false;
     _stats.damageBoxes = whole ? 0 : static_cast<unsigned>(boxes.size());
     _stats.redrawn = whole ? 1.0f : static_cast<float>(share);
     bindTarget(_levels.front().texture);

@@ -5,6 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -154,6 +155,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     tex->setPath(path);
     tex->setReloadable(!path.empty());
     _textures[path] = tex;  // the cache keeps the first reference
+    if (Renderer* r = Director::getInstance()->getRenderer()) r->prepare(tex);
     return tex;
 }
 

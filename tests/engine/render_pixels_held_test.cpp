@@ -39,7 +39,8 @@ protected:
 TEST_F(HeldPixels, AFilePictureLetsItsPixelsGoOnceUploaded) {
     Texture2D* tex = TextureCache::getInstance().addImage(path);
     ASSERT_NE(tex, nullptr);
-    EXPECT_TRUE(tex->holdsPixels());
+    // Taken in by the renderer as it loads: never held twice.
+    EXPECT_FALSE(tex->holdsPixels());
     Sprite* s = placed(tex);
     EXPECT_TRUE(near(worldPixel(drawFrame(s), 25, 25), kRed));
     EXPECT_FALSE(tex->holdsPixels());
