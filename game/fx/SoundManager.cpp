@@ -25,6 +25,7 @@ void SoundManager::stopSound() {
     bool changed = getSoundFlag();
     setSoundFlag(false);
     AudioEngine::getInstance()->stopAllEffects();
+    _effectsThisFrame.clear();
     _loops.clear();
     AudioEngine::getInstance()->setBackgroundMusicVolume(0.0f);
     if (changed) LocalManager::getInstance()->writeLocal_Sound();
@@ -40,7 +41,17 @@ void SoundManager::playBgSound(const std::string& file) {
 
 unsigned SoundManager::playEffect(const std::string& file) {
     if (!getSoundFlag()) return 0;
-    return AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    // Several things lighting up together ask for the same sound in one
+    // frame: one is heard, not a louder, phasing pile of copies.
+    const unsigned long long frame = Director::getInstance()->getTotalFrames();
+    if (frame != _effectsFrame) {
+        _effectsFrame = frame;
+        _effectsThisFrame.clear();
+    }
+    if (auto it = _effectsThisFrame.find(file); it != _effectsThisFrame.end()) return it->second;
+    const unsigned id = AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    _effectsThisFrame[file] = id;
+    return id;
 }
 
 void SoundManager::playLoopEffect(const std::string& file) {
@@ -64,6 +75,7 @@ void SoundManager::stopAllLoopEffect() {
 void SoundManager::stopAllEffect() {
     stopAllLoopEffect();
     AudioEngine::getInstance()->stopAllEffects();
+    _effectsThisFrame.clear();  // a sound asked for after this is a new one
 }
 
 void SoundManager::playTimeEffect(const std::string& file, float seconds) {

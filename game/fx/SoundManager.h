@@ -1,6 +1,7 @@
 #pragma once
 // The one door to the audio player: one looping background track, effects,
 // named looping effects, a throttled effect and the music switch.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
     // A new run's values (tests).
     void reset() {
         _loops.clear();
+        _effectsThisFrame.clear();
         _timeBusy = false;
         _soundFlag = true;
     }
@@ -46,6 +48,8 @@ public:
 private:
     SoundManager() = default;
     std::vector<LOOPEFFECT> _loops;
+    std::map<std::string, unsigned> _effectsThisFrame;
+    unsigned long long _effectsFrame = 0;
     bool _timeBusy = false;
     bool _soundFlag = true;
 };

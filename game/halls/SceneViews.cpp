@@ -9,7 +9,10 @@
 #include "halls/beiji/BeiJiGuanView.h"
 #include "halls/caoshi/CaoShiGuanView.h"
 #include "halls/caoshi/CaoShiHouZiView.h"
+#include "halls/feiqin/FeiQinGuanView.h"
+#include "halls/feiqin/FeiQinYingView.h"
 #include "halls/mengshou/MengShouGuanView.h"
+#include "halls/zhanshi/ZhanShiView.h"
 #include "halls/zhenxi/ZhenXiBianSeLongView.h"
 #include "halls/zhenxi/ZhenXiGuanView.h"
 #include "halls/zhenxi/ZhenXiHuHouView.h"
@@ -37,14 +40,17 @@ const std::vector<SceneViews::Entry>& SceneViews::all() {
         {CURRENTSCENE_DUIBAI, "DuiBaiView", make<DuiBaiView>},
         {CURRENTSCENE_BEIJI, "BeiJiGuanView", make<BeiJiGuanView>},
         {CURRENTSCENE_CAOSHI, "CaoShiGuanView", make<CaoShiGuanView>},
+        {CURRENTSCENE_FEIQIN, "FeiQinGuanView", make<FeiQinGuanView>},
         {CURRENTSCENE_MENGSHOU, "MengShouGuanView", make<MengShouGuanView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiGuanView", make<ZhenXiGuanView>},
+        {CURRENTSCENE_ZHANSHI, "ZhanShiView", make<ZhanShiView>},
     };
     return list;
 }
 
 const std::vector<SceneViews::Entry>& SceneViews::careViews() {
     static const std::vector<Entry> list{
+        {CURRENTSCENE_FEIQIN, "FeiQinYingView", [] { return static_cast<engine::Node*>(FeiQinYingView::create({})); }},
         {CURRENTSCENE_CAOSHI, "CaoShiHouZiView", make<CaoShiHouZiView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiXiongMaoView", make<ZhenXiXiongMaoView>},
         {CURRENTSCENE_ZHENXI, "ZhenXiBianSeLongView", make<ZhenXiBianSeLongView>},

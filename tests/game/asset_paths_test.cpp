@@ -44,6 +44,28 @@ const Family kFamilies[] = {
     {"ert_3/ert_shizi/ert_tanchu/st/ert_bian", ".png", 1, 3},      // what a squashed bug leaves, by its kind
     {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya1_", ".png", 1, 3},  // the tiger's new upper teeth
     {"ert_3/ert_laohu/ert_tanchu/kouqiang/ert_ya2_", ".png", 1, 3},  // ... and lower teeth
+    {"ert_6/ert_dwui", ".png", 1, 14},                              // the exhibition's sticker icons
+    {"ert_6/ert_dongwu", ".png", 1, 14},                            // ... and the stickers
+    {"ert_6/particle_lizi", ".plist", 1, 4},                        // ... and its backdrops
+    {"ert_2/ert_maotouying/ert_fangzi/ert_diji", ".png", 1, 6},  // the owl house parts
+    {"ert_2/ert_maotouying/ert_fangzi/ert_zhuti", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ert_fangzi/ert_wuding", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ert_fangzi/ert_zhuangshi", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ert_fangzi/ert_men", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ui/ert_diji_ui", ".png", 1, 6},  // ... and their icons
+    {"ert_2/ert_maotouying/ui/ert_zhuti_ui", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ui/ert_wuding_ui", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ui/ert_zhuangshi_ui", ".png", 1, 6},
+    {"ert_2/ert_maotouying/ui/ert_men_ui", ".png", 1, 6},
+    {"ert_2/ert_kongque/ert_gong/ert_yumao1_", ".png", 1, 5},  // the peacock fans
+    {"ert_2/ert_kongque/ert_gong/ert_yumao2_", ".png", 1, 5},
+    {"ert_2/ert_kongque/ert_gong/ert_yumao3_", ".png", 1, 5},
+    {"ert_2/ert_kongque/ert_ui/ert_yumao_ui", ".png", 1, 5},  // ... and their icons
+    {"ert_1/ert_changjinglu/ert_st/ert_yifu", ".png", 1, 6},     // the giraffe's clothes
+    {"ert_1/ert_changjinglu/ert_st/ert_bandian", ".png", 1, 6},  // its spot patterns
+    {"ert_1/ert_changjinglu/ui/ert_bandian_ui", ".png", 1, 6},   // ... and their list icons
+    {"ert_1/ert_changjinglu/ui/ert_yifu_ui", ".png", 1, 6},
+    {"ert_1/ert_changjinglu/sy/ert_caoyao", ".png", 1, 9},       // the herbs of its medicine
     {"ert_1/ert_hozi/ert_youxi/ert_shuzhi", ".png", 1, 4},          // the monkey's branches: side and kind
 };
 

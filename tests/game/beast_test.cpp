@@ -300,7 +300,7 @@ TEST_F(Beast, OneTapOnTwoBugsTakesBoth) {
     tap(both);
     EXPECT_FALSE(a->isVisible());
     EXPECT_FALSE(b->isVisible());
-    EXPECT_EQ(squashes(), 2);
+    EXPECT_EQ(squashes(), 1) << "one tap, one squash heard";
     EXPECT_EQ(close->getUINode()->getChildrenCount(), before + 2) << "a poof where each bug was";
     seconds(1.1);
     EXPECT_EQ(close->getUINode()->getChildrenCount(), before) << "the poofs are gone after a second";

@@ -147,7 +147,10 @@ TEST_F(Particles, NodeParticleIsAChildAtAFractionOfItsSizeAndUnscaled) {
 
 TEST_F(Particles, SmallSuccessPicksOneOfThreeAndSoundsWhenAsked) {
     srand48(3);
-    for (int i = 0; i < 12; ++i) ParManager::getInstance()->addWanChengXiaoParticle(node, i % 2 == 0);
+    for (int i = 0; i < 12; ++i) {
+        ParManager::getInstance()->addWanChengXiaoParticle(node, i % 2 == 0);
+        frames(1);  // one sound a frame is heard
+    }
     EXPECT_EQ(effects().size(), 12u);
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>(6, "wancheng.mp3")));
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);

@@ -83,7 +83,7 @@ TEST_F(HerbivoreHall, TheMonkeysViewCoversTheOthersInPlace) {
     EXPECT_EQ(ui("houzi")->getOpacity(), NODE_CHOSEN);
 }
 
-TEST_F(HerbivoreHall, TheGiraffeIsCentredGreetedAndSentBackWithoutStalling) {
+TEST_F(HerbivoreHall, TheGiraffeIsCentredGreetedAndItsMedicineLights) {
     tapAnimal("lu");
     seconds(0.6);
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_LU_HELLO);
@@ -93,13 +93,9 @@ TEST_F(HerbivoreHall, TheGiraffeIsCentredGreetedAndSentBackWithoutStalling) {
     shot("herb-giraffe-hello");
     dismissKeeper();
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_LU_MEDICINE);
-    seconds(1.0);
-    EXPECT_EQ(hall->getStep(), CAOSHI_STEP_FUWEI);
-    seconds(0.6);
-    EXPECT_EQ(hall->getStep(), CAOSHI_STEP_CHOOSE);
-    EXPECT_TRUE(ui("yang")->isVisible());
-    EXPECT_FLOAT_EQ(ui("lu")->getScaleX(), 1.0f);
-    shot("herb-giraffe-back");
+    seconds(2.0);
+    EXPECT_EQ(hall->getStep(), CAOSHI_STEP_LU_MEDICINE) << "it waits for the medicine";
+    EXPECT_TRUE(hall->getLuTool()->isVisible());
 }
 
 TEST_F(HerbivoreHall, OnlyTheToolOfTheStepLifts) {

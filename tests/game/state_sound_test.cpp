@@ -137,6 +137,20 @@ TEST_F(Sounds, ThrottledEffectPlaysOncePerWindow) {
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"shua.mp3", "pentou.mp3"}));
 }
 
+// Three tools lighting up in one frame ask for their sparkle's sound three
+// times: it is heard once, and again on a later frame or after a stop.
+TEST_F(Sounds, OneEffectAskedForTwiceInAFramePlaysOnce) {
+    const unsigned first = sound()->playEffect("lingling.mp3");
+    EXPECT_EQ(sound()->playEffect("lingling.mp3"), first);
+    sound()->playEffect("click_btn.mp3");
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"lingling.mp3", "click_btn.mp3"}));
+    frames(1);
+    EXPECT_NE(sound()->playEffect("lingling.mp3"), first);
+    sound()->stopAllEffect();
+    sound()->playEffect("lingling.mp3");
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"lingling.mp3", "click_btn.mp3", "lingling.mp3", "lingling.mp3"}));
+}
+
 TEST_F(Sounds, SoundOffStopsARubLoopAndSoundOnDoesNotRestartIt) {
     sound()->playLoopEffect("shua.mp3");
     unsigned id = sound()->getLoopList().front().id;

@@ -6,6 +6,7 @@
 #include "halls/caoshi/CaoShiHouZiView.h"
 #include "halls/caoshi/CaoShiListView.h"
 #include "halls/caoshi/CaoShiLuToolView.h"
+#include "halls/caoshi/CaoShiLuYaoView.h"
 #include "halls/caoshi/CaoShiYangToolView.h"
 #include "views/DuiHuaView.h"
 #include "views/StepEndView.h"
@@ -44,6 +45,7 @@ const StepEntry<CaoShiGuanView> CaoShiGuanView::kSteps[] = {
     {CAOSHI_STEP_YANG_DONE, &CaoShiGuanView::addYangDone},
     {CAOSHI_STEP_LU_HELLO, &CaoShiGuanView::addLuHello},
     {CAOSHI_STEP_LU_MEDICINE, &CaoShiGuanView::showLuTool},
+    {CAOSHI_STEP_LU_PANEL, &CaoShiGuanView::addLuYao},
     {CAOSHI_STEP_LU_DONE, &CaoShiGuanView::addLuDone},
     {CAOSHI_STEP_HOUZI_DONE, &CaoShiGuanView::addHouZiDone},
 };
@@ -250,6 +252,8 @@ void CaoShiGuanView::addLuHello() {
 void CaoShiGuanView::showLuTool() {
     if (_luTool) _luTool->setVisible(true);
 }
+
+void CaoShiGuanView::addLuYao() { addSUINode(CaoShiLuYaoView::create(), ADD_UI_TYPE_SCALE); }
 
 void CaoShiGuanView::addLuDone() {
     if (Node* n = ui("lu/kaixin")) n->setVisible(true);

@@ -47,6 +47,7 @@ private:
     void addYangDone();
     void addLuHello();
     void showLuTool();
+    void addLuYao();
     void addLuDone();
     void addHouZiDone();
     void addDone();

@@ -1,5 +1,6 @@
 #pragma once
-// The giraffe's item list: spot patterns or clothes, chosen by kind.
+// The giraffe's item list: spot patterns or clothes, chosen by kind. The
+// clear icon leads both: plain spots again, or the first clothes.
 #include "halls/caoshi/CaoShiStep.h"
 #include "tools/ListView.h"
 
@@ -11,6 +12,8 @@ public:
     // Nothing happens when the kind is already shown.
     void addList(CAOSHI_LIST kind);
     CAOSHI_LIST getKind() const { return _kind; }
+
+    static constexpr int kChoices = 6;
 
 private:
     CAOSHI_LIST _kind = CAOSHI_LIST_NONE;
