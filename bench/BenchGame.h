@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,20 +26,36 @@ struct Game {
     std::shared_ptr<engine::VirtualClock> clock;
 };
 
-// The frame size the frame benchmarks draw at: 1024x768 unless
-// MENAGERIE_BENCH_FRAME says otherwise.
+// The frame size of the run: MENAGERIE_BENCH_FRAME=WxH, else 1024x768.
+inline bool benchFrame(int& w, int& h) {
+    w = 1024, h = 768;
+    const char* f = std::getenv("MENAGERIE_BENCH_FRAME");
+    if (!f) return true;
+    if (std::sscanf(f, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) return true;
+    std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
+    return false;
+}
+
+// The frame size the frame benchmarks draw at.
 struct FrameSize {
     int w = 1024, h = 768;
+    bool ok = true;  // false when MENAGERIE_BENCH_FRAME is malformed
     std::string label() const { return std::to_string(w) + "x" + std::to_string(h); }
 };
 inline FrameSize& frameSize() {
-    static FrameSize size;
+    static FrameSize size = [] {
+        FrameSize s;
+        s.ok = benchFrame(s.w, s.h);
+        return s;
+    }();
     return size;
 }
 
-// The first call launches the game at that frame size; later calls return it.
-inline Game& launch(int w = 1024, int h = 768) {
-    static Game game = [w, h] {
+// The first call launches the game at that frame size (0: the run's) with
+// the picture set for it; later calls return it.
+inline Game& launch(int w = 0, int h = 0) {
+    static Game game = [w, h]() mutable {
+        if (w <= 0 || h <= 0) w = frameSize().w, h = frameSize().h;
         Game g;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -53,6 +70,8 @@ inline Game& launch(int w = 1024, int h = 768) {
         engine::AudioEngine::setInstance(std::make_unique<engine::RecordingAudio>());
         engine::FileUtils::getInstance().setAssetRoot(MENAGERIE_BUILD_ASSETS);
         engine::KeyValueStore::getInstance().setDirectory("/tmp/menagerie-bench-store");
+        engine::TextureCache::getInstance().setPictureScale(
+            engine::TextureCache::pictureScaleForFrame(static_cast<float>(w), static_cast<float>(h)));
         AppDelegate().applicationDidFinishLaunching();
         return g;
     }();
@@ -90,10 +109,7 @@ inline void playAndDrawFrame() {
     g.renderer->beginFrame({0, 0, 0, 255});
     engine::Director::getInstance()->render(g.renderer.get());
     g.renderer->endFrame();
-    uint32_t px = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(g.renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-    benchmark::DoNotOptimize(px);
+    g.renderer->waitForFrame();
 }
 
 // What the renderer did in the last frame.
@@ -103,6 +119,85 @@ inline void addFrameCounters(benchmark::State& state) {
     state.counters["unblended"] = stats.unblended;
     state.counters["exact"] = stats.exact;
     state.counters["trimmed"] = stats.trimmed;
+    state.counters["boxes"] = stats.damageBoxes;
+    state.counters["redrawn"] = stats.redrawn;
+}
+
+// Frames drawn only where they changed (1) or in full (0), for the rest of
+// the benchmark.
+inline void drawOnlyChanges(benchmark::State& state, bool on) {
+    launch().renderer->setDamageTracking(on);
+    state.SetLabel(std::string(on ? "only changes" : "in full") + ", " +
+                   (launch().renderer->drawsStraightToWindow() ? "window" : "frame texture"));
+}
+
+// The fill floor: one opaque picture the size of the frame, one texel to a
+// pixel, drawn in full every frame on the same path and waited for the same
+// way as the game's frames. The cheapest a whole redraw can be.
+inline void BM_FillFloor(benchmark::State& state) {
+    Game& g = launch();
+    const engine::Size frame = g.renderer->getFrameSize();
+    const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+    engine::Image* img = engine::Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img->setPixel(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255});
+    engine::RefPtr<engine::Sprite> picture = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(img));
+    picture->setPosition(frame.width / 2, frame.height / 2);
+    g.renderer->setDamageTracking(false);
+    for (auto _ : state) {
+        g.renderer->beginFrame({0, 0, 0, 255});
+        picture->visit(g.renderer.get(), engine::AffineTransform::identity(), 255, engine::Color3B::WHITE);
+        g.renderer->endFrame();
+        g.renderer->waitForFrame();
+    }
+    addFrameCounters(state);
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) +
+                   (g.renderer->drawsStraightToWindow() ? ", window" : ", frame texture"));
+    g.renderer->setDamageTracking(true);
+}
+
+// Prints, after the usual table, each frame's median (or mean) over the fill
+// floor's of the same run.
+class FloorRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.aggregate_name == "median";
+            if (!median && r.run_type == Run::RT_Aggregate) continue;
+            const std::string name = r.run_name.str();
+            auto it = _times.find(name);
+            if (median || it == _times.end() || !it->second.second) _times[name] = {r.GetAdjustedRealTime(), median};
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        double floor = 0;
+        for (const auto& [name, t] : _times)
+            if (name.rfind("BM_FillFloor", 0) == 0) floor = t.first;
+        if (floor <= 0) return;
+        std::printf("\nratio to the fill floor (%.3f ms):\n", floor);
+        for (const auto& [name, t] : _times) std::printf("  %-60s %6.2f\n", name.c_str(), t.first / floor);
+    }
+
+private:
+    std::map<std::string, std::pair<double, bool>> _times;  // time, whether a median
+};
+
+// main() of a frame benchmark: the fill floor beside the registered frames.
+inline int runWithFloor(int argc, char** argv) {
+    if (!frameSize().ok) return 2;
+    benchmark::RegisterBenchmark("BM_FillFloor", BM_FillFloor)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    FloorRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }
 
 // The first child of a node of that class, or null.
@@ -150,11 +245,7 @@ inline void endFrames(benchmark::State& state, const std::string& shotFile) {
 // A frame benchmark's main: reads the frame size, lets `add` register the
 // benchmarks, runs them. A malformed size is an error, not a silent 1024x768.
 inline int frameMain(int argc, char** argv, const std::function<void()>& add) {
-    FrameSize& size = frameSize();
-    if (const char* f = std::getenv("MENAGERIE_BENCH_FRAME"); f && std::sscanf(f, "%dx%d", &size.w, &size.h) != 2) {
-        std::fprintf(stderr, "MENAGERIE_BENCH_FRAME wants WxH, not %s\n", f);
-        return 2;
-    }
+    if (!frameSize().ok) return 2;
     add();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
+    engine::PixelBuffer rgba;
     std::string why;
     if (engine::PngReader::read(std::string(reinterpret_cast<const char*>(data), size), w, h, rgba, &why)) {
         if (w <= 0 || h <= 0 || w > engine::PngReader::kMaxSide || h > engine::PngReader::kMaxSide ||

@@ -15,10 +15,10 @@ bool GameLauncher::applicationDidFinishLaunching() {
     if (_music < 1 || _effects < 1) {
         engine::Application* app = engine::Application::getInstance();
         const bool headless = app && app->options().isHeadless();
-        // The device the program opened is closed before it is opened again.
+        // The device opens after the first frame, so nothing was opened yet.
         engine::AudioEngine::setInstance(nullptr);
         engine::AudioEngine::setInstance(
-            std::make_unique<ScaledAudio>(engine::AudioEngine::createDefault(headless), _music, _effects));
+            std::make_unique<ScaledAudio>(engine::AudioEngine::createDeferred(headless), _music, _effects));
     }
     _host.install();
     if (!_game.applicationDidFinishLaunching()) return false;

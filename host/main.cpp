@@ -1,4 +1,6 @@
 // The menagerie program: options, the window, the desktop host, the game.
+#include <malloc.h>
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -98,6 +100,10 @@ std::string programDir(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures come and go with every scene. Large blocks kept in their own
+    // mappings go back to the system when freed; glibc would otherwise raise
+    // that threshold after the first free and keep the pages for ever.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool verbose = takeFlag(args, "--verbose");
     const bool version = takeFlag(args, "--version");

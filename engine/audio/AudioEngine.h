@@ -24,6 +24,11 @@ public:
     // The recording player when headless or when no sound device opens (one
     // warning on standard error), otherwise the SDL mixer.
     static std::unique_ptr<AudioEngine> createDefault(bool headless);
+    // The same, but the device opens only at openDeferredDevice(); the
+    // silent player stands in until then (see DeferredAudio).
+    static std::unique_ptr<AudioEngine> createDeferred(bool headless);
+    // Opens the devices of every deferred player made so far.
+    static void openDeferredDevice();
 
     virtual ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;

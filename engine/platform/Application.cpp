@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/FileUtils.h"
 #include "engine/text/Language.h"
 #include "engine/base/Node.h"
@@ -122,7 +123,8 @@ bool Application::open(std::string& reason) {
     } else {
         d->setClock(std::make_shared<RealClock>());
     }
-    AudioEngine::setInstance(AudioEngine::createDefault(headless));
+    AudioEngine::setInstance(AudioEngine::createDeferred(headless));
+    _soundOpened = headless;
 
     char* base = SDL_GetBasePath();
     std::string exeDir = base ? base : ".";
@@ -301,6 +303,16 @@ void Application::drawFrame() {
     _renderer->beginFrame({0, 0, 0, 255});
     Director::getInstance()->render(_renderer.get());
     _renderer->endFrame();
+    // Played in virtual time nothing waits for the display, and unwaited
+    // frames pile up in the driver.
+    if (_options.usesVirtualTime()) _renderer->waitForFrame();
+    if (!_soundOpened) {
+        // The sound device opens once the first frame is on the screen: it
+        // takes a good part of a start, and nobody hears the first frame.
+        _soundOpened = true;
+        logInfo("first frame shown");
+        AudioEngine::openDeferredDevice();
+    }
 }
 
 bool Application::isFullscreen() const {

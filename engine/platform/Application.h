@@ -91,6 +91,7 @@ private:
     ApplicationDelegate* _delegate = nullptr;
     bool _quit = false;
     bool _background = false;
+    bool _soundOpened = false;  // the deferred sound device, after the first frame
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/PngReader.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ public:
 
 private:
     int _width = 0, _height = 0;
-    std::vector<uint8_t> _data;
+    PixelBuffer _data;
     std::string _source;
 };
 

@@ -28,7 +28,34 @@ bool chunksFit(const std::string& bytes) {
 
 }  // namespace
 
-bool PngReader::read(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba, std::string* why) {
+namespace {
+
+struct Source {
+    const std::string* bytes;
+    std::size_t at;
+};
+
+struct Failure {
+    std::string message;
+};
+
+void readBytes(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<Source*>(png_get_io_ptr(png));
+    if (n > src->bytes->size() - src->at) png_error(png, "cut short");
+    std::memcpy(out, src->bytes->data() + src->at, n);
+    src->at += n;
+}
+
+void onError(png_structp png, png_const_charp message) {
+    static_cast<Failure*>(png_get_error_ptr(png))->message = message ? message : "damaged";
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool PngReader::read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why) {
     auto refuse = [&](const std::string& reason) {
         if (why) *why = reason;
         return false;
@@ -37,30 +64,51 @@ bool PngReader::read(const std::string& bytes, int& width, int& height, std::vec
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         return refuse("not a PNG");
     if (!chunksFit(bytes)) return refuse("a chunk runs past the end of the file");
-    // libpng's simplified reader turns every error into a failed call (it
-    // longjmps out of the decoder), so a damaged file cannot keep it going.
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        std::string m = image.message;
-        png_image_free(&image);
-        return refuse(m);
+    Failure failure;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
+    if (!png) return refuse("out of memory");
+    png_infop info = png_create_info_struct(png);
+    Source src{&bytes, 0};
+    // Declared before the jump point, so that a longjmp leaves nothing behind.
+    PixelBuffer out;
+    std::vector<png_bytep> rows;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return refuse(failure.message.empty() ? "out of memory" : failure.message);
     }
-    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxSide) ||
-        image.height > static_cast<png_uint_32>(kMaxSide)) {
-        png_image_free(&image);
-        return refuse("a picture of " + std::to_string(image.width) + "x" + std::to_string(image.height));
+    // The chunks' own checksums still catch a damaged file; zlib's second
+    // one over every decoded byte adds nothing to that.
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_read_fn(png, &src, readBytes);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > static_cast<png_uint_32>(kMaxSide) || h > static_cast<png_uint_32>(kMaxSide)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return refuse("a picture of " + std::to_string(w) + "x" + std::to_string(h));
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
-        std::string m = image.message;
-        png_image_free(&image);
-        return refuse(m);
-    }
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
+    // Whatever the file holds comes out as 8-bit RGBA.
+    const int type = png_get_color_type(png, info);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(w) * 4) png_error(png, "not turned into RGBA");
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.data() + static_cast<std::size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     rgba = std::move(out);
     return true;
 }

@@ -7,26 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SdlHandle.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
-
-// What a Texture2D holds on our side.
-struct SdlRenderer::Handle {
-    SDL_Texture* sdl;
-    SdlRenderer* owner;
-    Texture2D* texture;
-    int w, h;
-    bool opaque;  // every pixel of the last upload has full alpha
-    bool nearest;  // the texture's filtering as last set
-    // Texel columns [x0, x1) and rows [y0, y1), from the top, outside which
-    // nothing shows even through smooth filtering: the pixels that are not
-    // clear, one texel wider all round. Empty when the picture is all clear.
-    int x0, y0, x1, y1;
-};
 
 namespace {
 
@@ -49,7 +37,11 @@ SDL_BlendMode sdlBlend(BlendMode b) {
     return b == BlendMode::Additive ? premultipliedAdditive() : premultipliedBlend();
 }
 
-uint8_t times(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+// c * a / 255, rounded to the nearest, without a division.
+uint8_t times(uint8_t c, uint8_t a) {
+    const unsigned t = unsigned{c} * a + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
@@ -94,6 +86,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int frameWi
     if (!window || frameWidth <= 0 || frameHeight <= 0) return nullptr;
     for (const char* driver : {"opengl", "opengles2", "software"}) {
         std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+        if (const char* full = std::getenv("MENAGERIE_FULL_REDRAW"); full && *full == '1') r->_damageOn = false;
         if (r->init(window, driver, frameWidth, frameHeight, vsync)) {
             if (r->_driver == "software")
                 logInfo("no OpenGL renderer, drawing in software (slow, no custom blending)");
@@ -169,41 +162,6 @@ void SdlRenderer::forget(Handle* h) {
     _handles.erase(h);
 }
 
-// Decided once per upload: a picture with no see-through pixel needs no
-// blending, and its clear margins need no drawing, each of which saves work
-// on every pixel it covers.
-void SdlRenderer::measureAlpha(Handle* h, const uint8_t* rgba, int w, int hgt, bool target) {
-    h->opaque = false;
-    h->x0 = 0, h->y0 = 0, h->x1 = w, h->y1 = hgt;
-    // A target's pixels change on the renderer's side, unseen here.
-    if (target) return;
-    unsigned alphaAnd = 255;
-    int x0 = w, y0 = hgt, x1 = -1, y1 = -1;
-    for (int y = 0; y < hgt; ++y) {
-        const uint8_t* row = rgba + static_cast<std::size_t>(y) * w * 4;
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x) {
-            const uint8_t a = row[x * 4 + 3];
-            alphaAnd &= a;
-            if (a) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
-        x0 = std::min(x0, first), x1 = std::max(x1, last);
-        y0 = std::min(y0, y), y1 = y;
-    }
-    h->opaque = alphaAnd == 255;
-    if (x1 < 0) {
-        h->x1 = h->y1 = 0;
-        return;
-    }
-    // A smooth read can reach one texel beyond the one it is centred in.
-    h->x0 = std::max(0, x0 - 1), h->y0 = std::max(0, y0 - 1);
-    h->x1 = std::min(w, x1 + 2), h->y1 = std::min(hgt, y1 + 2);
-}
-
 SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
     auto* h = static_cast<Handle*>(tex->getBackendHandle());
     const int w = tex->getPixelsWide(), hgt = tex->getPixelsHigh();
@@ -216,30 +174,26 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         SDL_Texture* s = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, access, w, hgt);
         if (!s) return nullptr;
         SDL_SetTextureScaleMode(s, SDL_ScaleModeLinear);
-        h = new Handle{s, this, tex, w, hgt, false, false, 0, 0, w, hgt};
+        h = new Handle{s, this, tex, w, hgt, false, false, 0, 0, w, hgt, Handle::nextSerial()};
         _handles.insert(h);
         tex->setBackendHandle(h, &SdlRenderer::destroyHandle);
     }
     if (tex->getUploadedVersion() != tex->getVersion()) {
         if (_batchTexture == h->sdl) flush();
+        h->serial = Handle::nextSerial();
         int x0, y0, x1, y1;
-        if (tex->getImage() && tex->getChangedRegion(x0, y0, x1, y1)) {
+        if (tex->holdsPixels() && tex->getChangedRegion(x0, y0, x1, y1)) {
             uploadPart(h, tex, x0, y0, x1, y1);
-        } else if (Image* img = tex->getImage()) {
-            const uint8_t* src = img->getData();
-            if (!tex->hasPremultipliedAlpha()) {
-                _scratch.resize(img->getDataLen());
-                for (std::size_t i = 0; i < img->getDataLen(); i += 4) {
-                    const uint8_t a = src[i + 3];
-                    _scratch[i] = times(src[i], a);
-                    _scratch[i + 1] = times(src[i + 1], a);
-                    _scratch[i + 2] = times(src[i + 2], a);
-                    _scratch[i + 3] = a;
-                }
-                src = _scratch.data();
+        } else if (tex->pixelsForUpload()) {
+            // One pass multiplies, measures the alpha and sends the whole.
+            h->opaque = true;
+            h->x0 = h->y0 = h->x1 = h->y1 = 0;
+            uploadPart(h, tex, 0, 0, w, hgt);
+            if (tex->isRenderTarget()) {
+                // A target's pixels change on the renderer's side, unseen here.
+                h->opaque = false;
+                h->x0 = 0, h->y0 = 0, h->x1 = w, h->y1 = hgt;
             }
-            measureAlpha(h, src, img->getWidth(), img->getHeight(), tex->isRenderTarget());
-            SDL_UpdateTexture(h->sdl, nullptr, src, img->getWidth() * 4);
         }
         tex->setUploadedVersion(tex->getVersion());
     }
@@ -251,7 +205,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
 // that turns see-through makes the whole need blending, and the drawn margins
 // widen to take in what is no longer clear.
 void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1) {
-    Image* img = tex->getImage();
+    Image* img = tex->pixelsForUpload();
     const int w = x1 - x0, rows = y1 - y0, iw = img->getWidth();
     const bool multiply = !tex->hasPremultipliedAlpha();
     _scratch.resize(static_cast<std::size_t>(w) * rows * 4);
@@ -301,7 +255,15 @@ Size SdlRenderer::getFrameSize() const { return {static_cast<float>(_frameW), st
 float SdlRenderer::targetHeight() const { return static_cast<float>(_levels.back().h); }
 
 void SdlRenderer::clear(const Color4B& c) {
+    if (_recording && _levels.size() == 1) {
+        // Everything drawn so far is gone: start the frame's list again.
+        dropRecorded();
+        _clearColour = c;
+        return;
+    }
     flush();
+    if (_levels.size() > 1) noteTargetChanged(_levels.back().texture);
+    else _damage.forget();
     // Stored premultiplied, like everything drawn into a target.
     SDL_SetRenderDrawColor(_sdl, times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a);
     SDL_RenderClear(_sdl);
@@ -318,6 +280,14 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
     for (int i = 0; opaque && i < vertexCount; ++i) opaque = vertices[i].color.a == 255;
     const int mode = opaque ? static_cast<int>(SDL_BLENDMODE_NONE) : static_cast<int>(sdlBlend(blend));
     const float h = targetHeight();
+    if (_recording && _levels.size() == 1) {
+        const bool exact = tex && texelPerPixel(vertices, vertexCount, static_cast<float>(tex->getPixelsWide()),
+                                                static_cast<float>(tex->getPixelsHigh()), h);
+        record(tex, mode, exact, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    // Drawn onto the frame past its list: the kept frame is no longer known.
+    if (_damageOn && _levels.size() == 1) _damage.forget();
     if (sdlTex != _batchTexture || mode != _batchBlend) {
         flush();
         _batchTexture = sdlTex;
@@ -458,6 +428,7 @@ void SdlRenderer::pushTarget(RenderTexture* target) {
     if (!target || !target->getTexture()) return;
     flush();
     Texture2D* tex = target->getTexture();
+    noteTargetChanged(tex);
     _levels.push_back({tex, tex->getPixelsWide(), tex->getPixelsHigh(), {}});
     bindTarget(target->getTexture());
 }
@@ -473,6 +444,7 @@ Image* SdlRenderer::readPixels(RenderTexture* target) {
     // Null reads the frame, wherever this one is drawn (null: the window).
     Texture2D* tex = target ? target->getTexture() : _levels.front().texture;
     if (target && !tex) return nullptr;
+    if (!target && _recording) resolveFrame();
     flush();
     SDL_Texture* sdlTex = tex ? textureFor(tex) : nullptr;
     if (tex && !sdlTex) return nullptr;
@@ -500,6 +472,7 @@ bool SdlRenderer::windowHoldsFrame() {
     _checkedW = w;
     _checkedH = h;
     _windowFits = false;
+    _windowAge = 0;
     if (w != _frameW || h != _frameH) return false;
     SDL_SetRenderTarget(_sdl, nullptr);
     SDL_RenderSetClipRect(_sdl, nullptr);
@@ -516,24 +489,43 @@ bool SdlRenderer::windowHoldsFrame() {
         return false;
     const uint8_t wantFirst[4] = {0x12, 0x34, 0x56, 255}, wantLast[4] = {0xfe, 0xdc, 0xba, 255};
     _windowFits = std::equal(first, first + 4, wantFirst) && std::equal(last, last + 4, wantLast);
+    // What was there is drawn over.
+    _damage.forget();
+    _windowAge = _windowFits && _damageOn ? measureWindowAge() : 0;
+    if (_windowFits && _damageOn && _windowAge)
+        logInfo("the window keeps the frame shown %d back: only changes are drawn onto it", _windowAge);
+    else if (_windowFits && _damageOn)
+        logInfo("the window keeps no frame: frames are kept in the frame texture");
     return _windowFits;
 }
 
 void SdlRenderer::beginFrame(const Color4B& clearColour) {
     _stats = {};
+    if (_recording) dropRecorded();
+    _recording = false;
     flush();
     _levels.resize(1);
     _levels[0].clips.clear();
     // Straight onto a window of the frame's size saves copying every pixel
     // once more at the end. A see-through start needs the texture: a window
-    // may keep no alpha.
-    const bool straight = clearColour.a == 255 && windowHoldsFrame();
+    // may keep no alpha. Redrawing only what changed needs to know what the
+    // window still holds; when that is unknown the texture keeps the frame.
+    const bool straight = clearColour.a == 255 && windowHoldsFrame() && (!_damageOn || _windowAge > 0);
+    if (straight != _wasStraight) _damage.forget();
+    _wasStraight = straight;
     _levels[0].texture = straight ? nullptr : _frame.get();
     bindTarget(_levels[0].texture);
-    clear(clearColour);
+    if (!_damageOn) {
+        clear(clearColour);
+        return;
+    }
+    if (!(clearColour == _clearColour)) _damage.forget();
+    _clearColour = clearColour;
+    _recording = true;
 }
 
 void SdlRenderer::endFrame() {
+    if (_recording) resolveFrame();
     flush();
     if (_levels.front().texture) {
         SDL_SetRenderTarget(_sdl, nullptr);
@@ -548,6 +540,13 @@ void SdlRenderer::endFrame() {
     }
     SDL_RenderPresent(_sdl);
     bindTarget(_levels.back().texture);
+}
+
+void SdlRenderer::waitForFrame() {
+    // A pixel read back comes only after everything drawn before it.
+    uint8_t px[4] = {};
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(_sdl, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
 }
 
 Vec2 SdlRenderer::windowToWorld(int x, int y) const {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/FrameDamage.h"
+#include "engine/render/PngReader.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -47,11 +49,16 @@ public:
     void pushTarget(RenderTexture* target) override;
     void popTarget() override;
     void flush() override;
+    void prepare(Texture2D* tex) override { textureFor(tex); }
     Image* readPixels(RenderTexture* target) override;
 
     void beginFrame(const Color4B& clearColour);
     // Shows the frame on the window.
     void endFrame();
+    // Waits until the driver has drawn every pixel asked for so far, as a
+    // present to a real screen does. Without it, frames drawn off screen
+    // queue up in a software driver, each holding its memory.
+    void waitForFrame();
     // The frame drawn so far or last, at frame size (autoreleased). A frame
     // drawn straight onto the window is sure to be there only until
     // endFrame(): some windows drop their pixels once shown (off-screen ones
@@ -66,12 +73,25 @@ public:
     const std::string& getDriverName() const { return _driver; }
     SDL_Renderer* getSdlRenderer() const { return _sdl; }
 
+    // Draws only what changed since the frame still on screen (on by
+    // default; MENAGERIE_FULL_REDRAW=1 in the environment turns it off).
+    // The pixels come out the same either way.
+    void setDamageTracking(bool on);
+    bool isDamageTracking() const { return _damageOn; }
+    // The next frame is drawn in full.
+    void forgetKeptFrame() { _damage.forget(); }
+    // The next frame is drawn in full, yet still compared with the last, so
+    // the one after it is drawn only where it changed (tests compare the two).
+    void drawNextFrameInFull() { _wholeNext = true; }
+
     struct Stats {
         unsigned batches = 0;    // SDL_RenderGeometry calls
         unsigned triangles = 0;
         unsigned unblended = 0;  // batches of opaque pixels, drawn with blending off
         unsigned exact = 0;      // batches one texel to a pixel, read without filtering
         unsigned trimmed = 0;    // quads cut down to the picture's visible part
+        unsigned damageBoxes = 0;  // rectangles drawn again; 0 with the whole frame
+        float redrawn = 1;       // share of the frame's pixels drawn again
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
@@ -86,7 +106,6 @@ private:
     SdlRenderer() = default;
     bool init(SDL_Window* window, const char* driver, int w, int h, bool vsync);
     SDL_Texture* textureFor(Texture2D* tex);
-    static void measureAlpha(Handle* h, const uint8_t* rgba, int w, int hgt, bool target);
     // Uploads columns [x0, x1) and rows [y0, y1) of the texture's picture.
     void uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1);
     void forget(Handle* h);
@@ -95,6 +114,25 @@ private:
     void applyClip();
     float targetHeight() const;
     static void destroyHandle(void* h);
+    // Frames drawn only where they changed (SdlRendererDamage.cpp).
+    struct Recorded {
+        RefPtr<Texture2D> tex;
+        int mode;
+        bool exact;
+        PixelBox clip;  // empty: none
+        bool clipped;
+        int firstVertex, firstIndex, indexCount;
+        PixelBox box;
+        PixelBox cover;  // pixels it surely paints over whole (an opaque, upright rectangle)
+    };
+    void record(Texture2D* tex, int mode, bool exact, const Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount);
+    void dropRecorded();
+    void resolveFrame();
+    std::vector<FrameDamage::Entry> describeRecorded();
+    void replay(const std::vector<PixelBox>& boxes, bool whole);
+    void noteTargetChanged(Texture2D* target);
+    int measureWindowAge();
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
@@ -106,7 +144,7 @@ private:
 
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
-    std::vector<uint8_t> _scratch;  // a picture multiplied by its alpha, for upload
+    PixelBuffer _scratch;  // a picture multiplied by its alpha, for upload
     SDL_Texture* _batchTexture = nullptr;
     Handle* _batchHandle = nullptr;
     int _batchBlend = 0;  // an SDL_BlendMode
@@ -115,6 +153,17 @@ private:
     int _checkedW = -1, _checkedH = -1;  // window pixel size last checked
     bool _windowFits = false;  // and whether a whole frame fits on it
     Stats _stats;
+
+    bool _damageOn = true;
+    bool _recording = false;
+    bool _wholeNext = false;
+    bool _wasStraight = false;
+    int _windowAge = 0;  // frames a present leaves in the window: 1, 2, or 0 unknown
+    Color4B _clearColour{0, 0, 0, 255};
+    FrameDamage _damage;
+    std::vector<Recorded> _recorded;
+    std::vector<SDL_Vertex> _recVertices;
+    std::vector<int> _recIndices;
 };
 
 }  // namespace engine

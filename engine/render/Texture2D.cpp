@@ -5,6 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -21,8 +22,33 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
+Image* Texture2D::getImage() const {
+    // Whoever asks may change them (painting does): they stay from now on.
+    const_cast<Texture2D*>(this)->_reloadable = false;
+    if (!_image) reload();
+    return _image;
+}
+
+Image* Texture2D::pixelsForUpload() const {
+    if (!_image) reload();
+    return _image;
+}
+
+bool Texture2D::reload() const {
+    if (_path.empty()) return false;
+    // Not autoreleased: held only here, so it can go right after the upload.
+    auto* img = new Image();
+    if (!img->initWithFile(_path) || img->getWidth() != _width || img->getHeight() != _height) {
+        img->release();
+        return false;
+    }
+    _image = img;
+    return true;
+}
+
 void Texture2D::updateWithImage(Image* image) {
     if (!image) return;
+    _reloadable = false;
     image->retain();
     if (_image) _image->release();
     _image = image;
@@ -33,6 +59,7 @@ void Texture2D::updateWithImage(Image* image) {
 }
 
 void Texture2D::updateRegion(int x0, int y0, int x1, int y1) {
+    _reloadable = false;
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, _width), y1 = std::min(y1, _height);
     if (x0 >= x1 || y0 >= y1) return;
@@ -56,6 +83,12 @@ void Texture2D::setUploadedVersion(unsigned v) {
     _uploaded = v;
     _changedAll = false;
     _cx0 = _cy0 = _cx1 = _cy1 = 0;
+    // The renderer has them now; the file has them too. Pixels someone else
+    // still holds are theirs to keep.
+    if (_reloadable && _image && _image->getReferenceCount() == 1) {
+        _image->release();
+        _image = nullptr;
+    }
 }
 
 void Texture2D::releaseBackend() {
@@ -108,14 +141,21 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         auto it = _textures.find(path);
         if (it != _textures.end()) return it->second;
     }
-    // Image records the miss or the unreadable file.
-    Image* img = Image::createWithFile(path.empty() ? name : path);
-    if (!img) return nullptr;
+    // Image records the miss or the unreadable file. Not autoreleased, so
+    // that the texture holds the only reference and can let it go.
+    auto* img = new Image();
+    if (!img->initWithFile(path.empty() ? name : path)) {
+        img->release();
+        return nullptr;
+    }
     auto* tex = new Texture2D();
     tex->initWithImage(img);
+    img->release();
     tex->setScale(scale);
     tex->setPath(path);
+    tex->setReloadable(!path.empty());
     _textures[path] = tex;  // the cache keeps the first reference
+    if (Renderer* r = Director::getInstance()->getRenderer()) r->prepare(tex);
     return tex;
 }
 
@@ -130,6 +170,14 @@ std::size_t TextureCache::pixelBytes() const {
     std::size_t total = 0;
     for (const auto& [path, tex] : _textures)
         total += static_cast<std::size_t>(tex->getPixelsWide()) * static_cast<std::size_t>(tex->getPixelsHigh()) * 4;
+    return total;
+}
+
+std::size_t TextureCache::heldPixelBytes() const {
+    std::size_t total = 0;
+    for (const auto& [path, tex] : _textures)
+        if (tex->holdsPixels())
+            total += static_cast<std::size_t>(tex->getPixelsWide()) * static_cast<std::size_t>(tex->getPixelsHigh()) * 4;
     return total;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// A picture ready to draw. It keeps its pixels in memory and uploads them to
-// the renderer on first use and again after updateWithImage().
+// A picture ready to draw. It uploads its pixels to the renderer on first use
+// and again after updateWithImage(). A picture loaded from a file lets its
+// decoded pixels go once they are uploaded, as only the renderer's copy is
+// drawn; asking for them (getImage, as painting does) loads them again and
+// keeps them from then on.
 #include <string>
 #include <unordered_map>
 
@@ -26,7 +29,14 @@ public:
     void setScale(float s) { _scale = s > 0 ? s : 1.0f; }
     // The pixels; after changing them call updateWithImage(getImage()), or
     // updateRegion() when only a part changed.
-    Image* getImage() const { return _image; }
+    Image* getImage() const;
+    // The pixels to upload, loaded again from the file when they were let go;
+    // unlike getImage() this does not keep them.
+    Image* pixelsForUpload() const;
+    // Loaded from the file at getPath() and never changed: the pixels may go
+    // after each upload.
+    void setReloadable(bool on) { _reloadable = on; }
+    bool holdsPixels() const { return _image != nullptr; }
     void updateWithImage(Image* image);
     // Columns [x0, x1) and rows [y0, y1) from the top have changed: the next
     // draw uploads only the part changed since the last upload.
@@ -59,7 +69,9 @@ public:
     void setUploadedVersion(unsigned v);
 
 private:
-    Image* _image = nullptr;
+    bool reload() const;
+    mutable Image* _image = nullptr;
+    bool _reloadable = false;
     int _width = 0, _height = 0;
     float _scale = 1.0f;
     std::string _path;
@@ -87,9 +99,10 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t size() const { return _textures.size(); }
-    // What the cached pictures' pixels take, in bytes (each is kept once in
-    // memory and once more by the renderer).
+    // What the cached pictures' pixels take, in bytes, as the renderer holds
+    // them; and what of it is also kept decoded in memory.
     std::size_t pixelBytes() const;
+    std::size_t heldPixelBytes() const;
 
 private:
     TextureCache() = default;

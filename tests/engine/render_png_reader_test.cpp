@@ -63,7 +63,7 @@ std::string png(const std::string& ihdr, const std::string& middle = "") {
 
 TEST(PngReader, ReadsAWholePictureIntoRgbaRows) {
     int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
+    PixelBuffer rgba;
     std::string why;
     ASSERT_TRUE(PngReader::read(png(header(2, 2)), w, h, rgba, &why)) << why;
     EXPECT_EQ(w, 2);
@@ -137,7 +137,7 @@ TEST(PngReader, ASideAtTheLimitIsAllowed) {
     z += be32(static_cast<uint32_t>(raw.size() % 65521 * 65536 + 1));  // adler of zeros: a = 1, b = n
     std::string bytes = kSignature + chunk("IHDR", header(PngReader::kMaxSide, 1)) + chunk("IDAT", z) + chunk("IEND", "");
     int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
+    PixelBuffer rgba;
     std::string why;
     ASSERT_TRUE(PngReader::read(bytes, w, h, rgba, &why)) << why;
     EXPECT_EQ(w, PngReader::kMaxSide);

@@ -275,6 +275,8 @@ TEST_F(SpriteDraw, NestedClipsIntersectAndEmptyClipDropsEverything) {
 }
 
 TEST_F(SpriteDraw, SameTextureAndBlendShareOneBatch) {
+    // Batches of whole frames: drawn only where they change, they would be fewer.
+    renderer->setDamageTracking(false);
     Texture2D* a = flatTexture(4, 4, kRed);
     Texture2D* b = flatTexture(4, 4, kGreen);
     Node* root = Node::create();

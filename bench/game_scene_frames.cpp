@@ -1,0 +1,136 @@
+// The busiest frames of scenes where most of the screen stays still, each
+// drawn only where it changed and in full, side by side with the fill floor
+// (one opaque full-frame picture) of the same run: the map with its pond and
+// flag, the arctic hall at rest under the keeper's greeting, a food dragged
+// across it with its trail, and the success panel with the step-end shower.
+// The frame is 1024x768 unless MENAGERIE_BENCH_FRAME says otherwise. Run the
+// Release build under `taskset -c 0,1` with --benchmark_repetitions=5; the
+// last lines give each median over the floor's.
+#include <cmath>
+#include <string>
+
+#include "BenchGame.h"
+#include "app/MainLayer.h"
+#include "app/ScreenManager.h"
+#include "halls/beiji/BeiJiGuanView.h"
+#include "views/DuiHuaView.h"
+#include "views/StepEndView.h"
+
+using namespace engine;
+using benchgame::centreOf;
+using benchgame::run;
+using benchgame::tap;
+
+namespace {
+
+BeiJiGuanView* arcticHall(benchmark::State& state) {
+    ScreenManager::getInstance()->changeScene(CURRENTSCENE_BEIJI, false);
+    auto* hall = dynamic_cast<BeiJiGuanView*>(MainLayer::getInstance()->getUINode());
+    if (!hall) state.SkipWithError("no arctic hall");
+    return hall;
+}
+
+void frames(benchmark::State& state, const char* shot, const std::function<void(int)>& beforeFrame = {}) {
+    benchgame::drawOnlyChanges(state, state.range(0) != 0);
+    int f = 0;
+    for (auto _ : state) {
+        if (beforeFrame) beforeFrame(f);
+        ++f;
+        benchgame::playAndDrawFrame();
+    }
+    benchgame::addFrameCounters(state);
+    if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"))
+        if (Image* last = benchgame::launch().renderer->readFrame())
+            last->saveToFile(std::string(dir) + "/" + shot + "_" + std::to_string(state.range(0)) + ".png");
+}
+
+void BM_MapAtRest(benchmark::State& state) {
+    benchgame::launch();
+    ScreenManager::getInstance()->changeScene(CURRENTSCENE_MAP, false);
+    run(3.0);
+    frames(state, "map");
+}
+
+void BM_ArcticGreeting(benchmark::State& state) {
+    benchgame::launch();
+    if (!arcticHall(state)) return;
+    benchgame::frames(180);  // the keeper is in, the bubble fully grown
+    frames(state, "greeting");
+}
+
+void BM_ArcticDrag(benchmark::State& state) {
+    benchgame::launch();
+    BeiJiGuanView* hall = arcticHall(state);
+    if (!hall) return;
+    run(1.5);
+    Node* bubble = nullptr;
+    for (Node* c : hall->getChildren())
+        if (auto* hello = dynamic_cast<BeiJiDuiHuaView*>(c)) bubble = hello->getUINode()->getChildByTag(1);
+    if (!bubble) {
+        state.SkipWithError("no greeting");
+        return;
+    }
+    run(1.0);
+    tap(centreOf(bubble));
+    run(5.5);
+    Node* piece = nullptr;
+    for (Node* group : hall->getUINode()->getChildByName("shiwu")->getChildren())
+        for (Node* p : group->getChildren())
+            if (!piece && p->getOpacity() == 255) piece = p;
+    if (!piece) {
+        state.SkipWithError("no food on the tray");
+        return;
+    }
+    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+    const Vec2 from = centreOf(piece);
+    e->touchBegan(0, from);
+    run(0.5);
+    // Round and round above the tray, one move a frame, never on an animal.
+    frames(state, "drag", [e](int f) {
+        const float a = static_cast<float>(f) * 0.08f;
+        e->touchMoved(0, Vec2(512 + 180 * std::cos(a), 300 + 60 * std::sin(a)));
+    });
+    e->touchEnded(0, from);
+    run(0.5);
+}
+
+void BM_SuccessPanel(benchmark::State& state) {
+    benchgame::launch();
+    BeiJiGuanView* hall = arcticHall(state);
+    if (!hall) return;
+    run(2.0);
+    hall->addChild(SuccessDuiHuaView::create());
+    // The stars burst again every second and a half, so that every frame
+    // timed has the shower going.
+    Node* stars = nullptr;
+    auto burst = [&] {
+        if (stars) stars->removeFromParent();
+        stars = StepEndView::create();
+        hall->addChild(stars);
+    };
+    burst();
+    run(1.0);
+    frames(state, "success", [&](int f) {
+        if (f % 90 == 89) burst();
+    });
+}
+
+void add(const char* name, void (*fn)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(name, fn)
+        ->ArgName("changes")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    add("BM_MapAtRest", BM_MapAtRest);
+    add("BM_ArcticGreeting", BM_ArcticGreeting);
+    add("BM_ArcticDrag", BM_ArcticDrag);
+    add("BM_SuccessPanel", BM_SuccessPanel);
+    return benchgame::runWithFloor(argc, argv);
+}

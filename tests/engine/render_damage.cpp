@@ -1,0 +1,202 @@
+// Drawing only what changed must give the very frames a full redraw gives.
+// Each case plays the same changes twice from a fresh tree, once drawn only
+// where it changed and once in full, and compares every frame pixel for
+// pixel; it also checks that the partial frames really were partial.
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/fx/MotionStreak.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr int kFrames = 8;
+
+// A smooth gradient with see-through edges: blends and filters show any
+// pixel drawn twice or missed.
+Texture2D* softTexture(int w, int h, uint8_t tint) {
+    Image* img = Image::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            img->setPixel(x, y, Color4B(static_cast<uint8_t>(x * 255 / w), tint, static_cast<uint8_t>(y * 255 / h),
+                                        edge ? 90 : 230));
+        }
+    return Texture2D::createWithImage(img);
+}
+
+struct Stage {
+    RefPtr<Node> root;
+    std::vector<Node*> parts;  // named by the case: parts[0], parts[1], ...
+};
+
+// A background, three overlapping pictures and a particle fountain.
+Stage buildStage() {
+    Stage s;
+    Node* root = Node::create();
+    s.root = root;
+    Image* bg = Image::create(RenderFixture::kW, RenderFixture::kH);
+    for (int y = 0; y < RenderFixture::kH; ++y)
+        for (int x = 0; x < RenderFixture::kW; ++x)
+            bg->setPixel(x, y, Color4B(static_cast<uint8_t>(x * 2), 120, static_cast<uint8_t>(y * 2), 255));
+    Sprite* back = Sprite::createWithTexture(Texture2D::createWithImage(bg));
+    back->setPosition(RenderFixture::kW / 2.0f, RenderFixture::kH / 2.0f);
+    root->addChild(back);
+    for (int i = 0; i < 3; ++i) {
+        Sprite* p = Sprite::createWithTexture(softTexture(20 + 4 * i, 16 + 2 * i, static_cast<uint8_t>(60 * i)));
+        p->setPosition(30.0f + 25 * i, 30.0f + 12 * i);
+        root->addChild(p, i);
+        s.parts.push_back(p);
+    }
+    return s;
+}
+
+ParticleSystem* fountain() {
+    ParticleDescription d;
+    d.maxParticles = 30;
+    d.emissionRate = 40;
+    d.life = 0.4f;
+    d.startSize = 3;
+    d.speed = 60;
+    d.angleVar = 40;
+    d.startColor = {1, 0.8f, 0.2f, 1};
+    ParticleSystem* p = ParticleSystem::createWithDescription(d);
+    p->setSeed(7);
+    p->setPosition(90, 20);
+    return p;
+}
+
+// Its children show only inside a window of the frame, as a scrolled list's do.
+class Clipped : public Node {
+public:
+    static Clipped* create() { return createAutoreleased<Clipped>(); }
+    void visit(Renderer* r, const AffineTransform& world, uint8_t opacity, const Color3B& color) override {
+        r->pushClip(Rect(20.5f, 25, 50, 30));
+        Node::visit(r, world, opacity, color);
+        r->popClip();
+    }
+};
+
+struct Case {
+    const char* name;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+    // Changes frame k (from 1) makes; the window may be resized too.
+    std::function<void(Stage&, int, SDL_Window*)> step;
+    bool partial;  // some frame after the first redraws only a part
+};
+
+class Damage : public RenderFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    std::vector<RefPtr<Image>> play(bool tracked, std::vector<float>* redrawn) {
+        renderer->setDamageTracking(tracked);
+        SDL_SetWindowSize(window, kW, kH);
+        Stage s = buildStage();
+        std::vector<RefPtr<Image>> frames;
+        for (int k = 0; k < kFrames; ++k) {
+            if (k > 0) GetParam().step(s, k, window);
+            frames.emplace_back(drawFrame(s.root.get()));
+            if (redrawn) redrawn->push_back(renderer->getFrameStats().redrawn);
+
+        }
+        SDL_SetWindowSize(window, kW, kH);
+        return frames;
+    }
+};
+
+TEST_P(Damage, FramesMatchTheFullRedraw) {
+    std::vector<float> redrawn;
+    const std::vector<RefPtr<Image>> tracked = play(true, &redrawn);
+    const std::vector<RefPtr<Image>> full = play(false, nullptr);
+    for (int k = 0; k < kFrames; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        ASSERT_TRUE(tracked[k] && full[k]);
+        int worst = 0;
+        for (std::size_t i = 0; i < full[k]->getDataLen(); ++i)
+            worst = std::max(worst, std::abs(int(tracked[k]->getData()[i]) - int(full[k]->getData()[i])));
+        EXPECT_EQ(worst, 0);
+    }
+    bool partial = false;
+    for (int k = 1; k < kFrames; ++k) partial = partial || redrawn[k] < 1;
+    EXPECT_EQ(partial, GetParam().partial);
+}
+
+const Case kCases[] = {
+    {"nothing_changes", [](Stage&, int, SDL_Window*) {}, true},
+    {"a_drag", [](Stage& s, int k, SDL_Window*) { s.parts[1]->setPosition(40.0f + 3.5f * k, 40.0f - 2.25f * k); },
+     true},
+    {"opacity_and_colour",
+     [](Stage& s, int k, SDL_Window*) {
+         s.parts[0]->setOpacity(static_cast<uint8_t>(255 - 30 * k));
+         s.parts[2]->setColor(Color3B(255, static_cast<uint8_t>(200 - 20 * k), 255));
+     },
+     true},
+    {"removal_and_order",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k == 2) s.parts[0]->setLocalZOrder(5);
+         if (k == 4) s.parts[1]->removeFromParent();
+         if (k == 6) s.parts[2]->setVisible(false);
+     },
+     true},
+    {"particles",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k == 1) s.root->addChild(fountain(), 9, "fountain");
+         static_cast<ParticleSystem*>(s.root->getChildByName("fountain"))->update(1.0f / 30);
+     },
+     true},
+    {"a_trail",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k == 1) s.root->addChild(MotionStreak::create(0.3f, 1, 6, Color3B(250, 250, 200), nullptr), 9, "trail");
+         Node* t = s.root->getChildByName("trail");
+         t->setPosition(20.0f + 9 * k, 60.0f - 4 * k);
+         t->update(1.0f / 30);
+     },
+     true},
+    {"a_picture_repainted",
+     [](Stage& s, int k, SDL_Window*) {
+         Texture2D* tex = static_cast<Sprite*>(s.parts[2])->getTexture();
+         tex->getImage()->fillRect(k, 2, 3, 3, Color4B(255, 255, 255, 255));
+         tex->updateRegion(k, 2, k + 3, 5);
+     },
+     true},
+    {"a_clipped_list_scrolls",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k == 1) {
+             Clipped* c = Clipped::create();
+             s.root->addChild(c, 9, "list");
+             for (int i = 0; i < 3; ++i) {
+                 Sprite* row = Sprite::createWithTexture(softTexture(40, 12, 200));
+                 row->setPosition(45, 30.0f + 14 * i);
+                 c->addChild(row);
+             }
+         }
+         s.root->getChildByName("list")->setPositionY(-3.0f * k);
+     },
+     true},
+    {"the_whole_tree_zooms", [](Stage& s, int k, SDL_Window*) { s.root->setScale(1.0f + 0.1f * k); }, false},
+    {"a_scene_switch",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k != 3) return;
+         Stage other = buildStage();
+         other.parts[0]->setPosition(100, 70);
+         s = other;
+     },
+     true},
+    {"window_resized",
+     [](Stage& s, int k, SDL_Window* w) {
+         if (k == 2) SDL_SetWindowSize(w, RenderFixture::kW * 2, RenderFixture::kH * 2);
+         if (k == 5) SDL_SetWindowSize(w, RenderFixture::kW, RenderFixture::kH);
+         s.parts[1]->setPositionX(40.0f + 2 * k);
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, Damage, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,83 @@
+// The real game's frames, drawn only where they changed, must be the frames
+// a full redraw gives. Each frame is drawn as the player sees it, then drawn
+// once more in full from the same state (which the next frame is compared
+// with, so it is still drawn only where it changed); the two must match
+// pixel for pixel.
+#include <cstdlib>
+#include <string>
+
+#include "ArcticFixture.h"
+
+using namespace gametest;
+
+namespace {
+
+class FrameDamage : public Arctic {
+protected:
+    // Plays n frames and checks each; returns how many were drawn in part.
+    int playAndCompare(int n, const std::function<void(int)>& beforeFrame = {}) {
+        int partial = 0;
+        for (int f = 0; f < n; ++f) {
+            if (beforeFrame) beforeFrame(f);
+            frames(1);
+            Image* seen = frameImage();
+            partial += renderer->getFrameStats().redrawn < 1;
+            Image* full = drawnInFull();
+            if (!seen || !full) {
+                ADD_FAILURE() << "no frame read back";
+                return partial;
+            }
+            int worst = 0;
+            for (std::size_t i = 0; i < seen->getDataLen(); ++i)
+                worst = std::max(worst, std::abs(int(seen->getData()[i]) - int(full->getData()[i])));
+            EXPECT_EQ(worst, 0) << "frame " << f;
+            if (worst) return partial;
+        }
+        return partial;
+    }
+    Image* drawnInFull() {
+        renderer->drawNextFrameInFull();
+        return frameImage();
+    }
+};
+
+TEST_F(FrameDamage, TheHallAtRestUnderTheGreeting) {
+    seconds(3.0);
+    EXPECT_GT(playAndCompare(12), 8);
+}
+
+TEST_F(FrameDamage, AFoodDraggedOverTheHallAndDropped) {
+    toFirstWish();
+    Node* piece = pieceOf(wishedFood());
+    ASSERT_NE(piece, nullptr);
+    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+    const Vec2 from = centreOf(piece);
+    e->touchBegan(0, from);
+    EXPECT_GT(playAndCompare(20, [&](int f) { e->touchMoved(0, from + Vec2(13.0f * f, 8.5f * f)); }), 14);
+    e->touchEnded(0, from + Vec2(260, 170));
+    playAndCompare(8);
+}
+
+TEST_F(FrameDamage, TheMapZoomingIntoABuildingAndTheSceneSwitch) {
+    ScreenManager::getInstance()->changeScene(CURRENTSCENE_MAP, false);
+    auto* map = dynamic_cast<MapView*>(mainView());
+    ASSERT_NE(map, nullptr);
+    seconds(1.0);
+    EXPECT_GT(playAndCompare(10), 5) << "the map at rest changes only its pond and flag";
+    Node* arctic = building(map, 5);
+    ASSERT_NE(arctic, nullptr);
+    press(centreOf(arctic), centreOf(arctic));
+    playAndCompare(110);  // the zoom, the switch to the hall and its first frames
+    EXPECT_EQ(ScreenManager::getInstance()->getCurrentScene(), CURRENTSCENE_BEIJI);
+}
+
+TEST_F(FrameDamage, AWindowResizedWhilePlaying) {
+    seconds(2.0);
+    SDL_Window* w = sharedWindow();
+    SDL_SetWindowSize(w, 1280, 900);
+    playAndCompare(5);
+    SDL_SetWindowSize(w, 1024, 768);
+    EXPECT_GT(playAndCompare(10), 5);
+}
+
+}  // namespace
