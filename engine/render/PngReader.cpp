@@ -53,6 +53,18 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// Out of line from the function that sets the jump point: what the
+// containers do inside must not live in its frame, where a longjmp could
+// leave a register-held value stale.
+[[gnu::noinline]] void readRows(png_structp png, png_uint_32 w, png_uint_32 h, PixelBuffer& out,
+                                std::vector<png_bytep>& rows) {
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.data() + static_cast<std::size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+}
+
 }  // namespace
 
 bool PngReader::read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why) {
@@ -101,11 +113,7 @@ bool PngReader::read(const std::string& bytes, int& width, int& height, PixelBuf
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(w) * 4) png_error(png, "not turned into RGBA");
-    out.resize(static_cast<std::size_t>(w) * h * 4);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.data() + static_cast<std::size_t>(y) * w * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
+    readRows(png, w, h, out, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     width = static_cast<int>(w);
     height = static_cast<int>(h);
