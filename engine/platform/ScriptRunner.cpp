@@ -48,7 +48,7 @@ bool ScriptRunner::touch(Kind kind, const Vec2& p, int finger, std::string& reas
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     const auto bit = static_cast<std::size_t>(finger);
     const std::string which = "finger " + std::to_string(finger);
-    const std::string suffix = finger == kTouchId ? "" : " " + std::to_string(finger);
+    const std::string suffix = finger == kTouchId ? "" : std::string(" ").append(std::to_string(finger));
     if (kind == Kind::Down || kind == Kind::Tap) {
         if (_fingersDown.test(bit)) {
             reason = which + " is already down; lift it with up" + suffix + " first";

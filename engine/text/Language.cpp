@@ -43,7 +43,7 @@ void Language::use(const std::string& lang, const std::string& localeDir) {
     // gettext honours LANGUAGE with it (it ignores LANGUAGE under plain C).
     // "de_DE" also finds a plain "de" catalogue.
     std::string wanted = g_current;
-    if (std::size_t u = wanted.find('_'); u != std::string::npos) wanted += ":" + wanted.substr(0, u);
+    if (std::size_t u = wanted.find('_'); u != std::string::npos) wanted.append(":").append(wanted.substr(0, u));
     setenv("LANGUAGE", wanted.empty() ? "en" : wanted.c_str(), 1);
     std::setlocale(LC_MESSAGES, "C.UTF-8");
     bindtextdomain(kDomain, localeDir.c_str());

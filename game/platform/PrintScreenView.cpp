@@ -38,7 +38,7 @@ std::string folderOf(const std::string& file) {
     const char* home = std::getenv("HOME");
     const std::string h = home ? home : "";
     if (h.size() > 1 && dir.rfind(h, 0) == 0 && (dir.size() == h.size() || dir[h.size()] == '/'))
-        dir = "~" + dir.substr(h.size());
+        dir = std::string("~").append(dir.substr(h.size()));
     return dir;
 }
 
