@@ -121,6 +121,8 @@ inline void addFrameCounters(benchmark::State& state) {
     state.counters["trimmed"] = stats.trimmed;
     state.counters["boxes"] = stats.damageBoxes;
     state.counters["redrawn"] = stats.redrawn;
+    state.counters["kept"] = stats.kept;
+    state.counters["keptRedrawn"] = stats.keptRedrawn;
 }
 
 // Frames drawn only where they changed (1) or in full (0), for the rest of

@@ -48,9 +48,15 @@ void FrameDamage::add(std::vector<PixelBox>& boxes, PixelBox b) {
     add(boxes, m);
 }
 
+void FrameDamage::changed(std::vector<PixelBox>& boxes, std::size_t at, const PixelBox& b) {
+    add(boxes, b);
+    if (!b.empty()) _changes.push_back({at, b});
+}
+
 std::vector<PixelBox> FrameDamage::update(std::vector<Entry> drawn, int age, bool& full) {
     std::vector<PixelBox> boxes;
     full = _known < age;
+    _changes.clear();
     // Worked out even for a frame drawn in full: the next one, on a kept
     // frame two old, needs what this one changed.
     if (_known > 0) {
@@ -76,12 +82,12 @@ std::vector<PixelBox> FrameDamage::update(std::vector<Entry> drawn, int age, boo
                     skipOld = a, skipNew = b, found = true;
                     break;
                 }
-            for (std::size_t k = 0; k < skipOld; ++k) add(boxes, was[i + k].box);
-            for (std::size_t k = 0; k < skipNew; ++k) add(boxes, drawn[j + k].box);
+            for (std::size_t k = 0; k < skipOld; ++k) changed(boxes, j, was[i + k].box);
+            for (std::size_t k = 0; k < skipNew; ++k) changed(boxes, j + k, drawn[j + k].box);
             i += skipOld, j += skipNew;
         }
-        for (; i < was.size(); ++i) add(boxes, was[i].box);
-        for (; j < drawn.size(); ++j) add(boxes, drawn[j].box);
+        for (; i < was.size(); ++i) changed(boxes, j, was[i].box);
+        for (; j < drawn.size(); ++j) changed(boxes, j, drawn[j].box);
     }
     // A frame two old also misses what the last one changed.
     std::vector<PixelBox> result = boxes;

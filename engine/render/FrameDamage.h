@@ -36,14 +36,25 @@ public:
     std::vector<PixelBox> update(std::vector<Entry> drawn, int age, bool& full);
     // The kept frame is lost (resized, drawn over, another clear colour).
     void forget() { _known = 0; }
+    // What the last update found changed: the box, and where in the new
+    // list it stands (an entry drawn there anew, or one gone from under it),
+    // in list order. Empty when there was nothing to compare with.
+    struct Change {
+        std::size_t at;
+        PixelBox box;
+    };
+    const std::vector<Change>& changes() const { return _changes; }
 
     // Adds a box to a short list, merging as above.
     static void add(std::vector<PixelBox>& boxes, PixelBox b);
 
 private:
+    void changed(std::vector<PixelBox>& boxes, std::size_t at, const PixelBox& b);
+
     std::vector<Entry> _last;
     std::vector<PixelBox> _lastBoxes;  // what the last frame changed
     int _known = 0;  // frames in a row drawn in full or tracked
+    std::vector<Change> _changes;
 };
 
 }  // namespace engine

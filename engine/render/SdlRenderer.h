@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -92,6 +93,8 @@ public:
         unsigned trimmed = 0;    // quads cut down to the picture's visible part
         unsigned damageBoxes = 0;  // rectangles drawn again; 0 with the whole frame
         float redrawn = 1;       // share of the frame's pixels drawn again
+        unsigned kept = 0;       // draws at the bottom taken from the kept copy of them
+        float keptRedrawn = 0;   // share of that copy's pixels drawn again
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
@@ -124,13 +127,24 @@ private:
         int firstVertex, firstIndex, indexCount;
         PixelBox box;
         PixelBox cover;  // pixels it surely paints over whole (an opaque, upright rectangle)
+        int firstEntry, entryCount;  // its quads' boxes in _recBoxes
     };
     void record(Texture2D* tex, int mode, bool exact, const Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount);
     void dropRecorded();
     void resolveFrame();
     std::vector<FrameDamage::Entry> describeRecorded();
-    void replay(const std::vector<PixelBox>& boxes, bool whole);
+    // Draws the recorded [first, last) again inside each box, over the clear
+    // colour or, given one, over the same pixels of a frame-sized texture.
+    void replay(const std::vector<PixelBox>& boxes, bool whole, std::size_t first, std::size_t last,
+                SDL_Texture* under);
+    // The draws under every change, kept composed in a frame-sized texture
+    // (SdlRendererUnder.cpp): how many to keep there this frame, 0 for none,
+    // and bringing the copy up to date.
+    std::size_t chooseUnder(const std::vector<FrameDamage::Change>& changes, const std::vector<PixelBox>& boxes);
+    long long pixelCost(const Recorded& r) const;
+    long long drawCost(std::size_t first, std::size_t last, const std::vector<PixelBox>& boxes) const;
+    bool updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries);
     void noteTargetChanged(Texture2D* target);
     int measureWindowAge();
 
@@ -164,6 +178,14 @@ private:
     std::vector<Recorded> _recorded;
     std::vector<SDL_Vertex> _recVertices;
     std::vector<int> _recIndices;
+    std::vector<PixelBox> _recBoxes;  // each recorded quad's pixel box
+
+    SDL_Texture* _under = nullptr;  // the kept bottom draws, composed; made when first wanted
+    FrameDamage _underDamage;
+    Color4B _underClear{0, 0, 0, 255};
+    std::size_t _underCount = 0;     // draws kept there, from the bottom of the list
+    std::vector<std::pair<std::size_t, int>> _underVotes;  // how often each count came out cheapest
+    int _underRound = 0;             // frames into this round of votes
 };
 
 }  // namespace engine

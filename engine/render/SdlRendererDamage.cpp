@@ -46,7 +46,7 @@ void SdlRenderer::setDamageTracking(bool on) {
 void SdlRenderer::record(Texture2D* tex, int mode, bool exact, const Vertex* vertices, int vertexCount,
                          const int* indices, int indexCount) {
     Recorded r{tex, mode, exact, {}, false, static_cast<int>(_recVertices.size()),
-               static_cast<int>(_recIndices.size()), indexCount, {}, {}};
+               static_cast<int>(_recIndices.size()), indexCount, {}, {}, 0, 0};
     const auto& clips = _levels.front().clips;
     if (!clips.empty()) {
         const Rect& c = clips.back();
@@ -85,6 +85,7 @@ void SdlRenderer::dropRecorded() {
     _recorded.clear();
     _recVertices.clear();
     _recIndices.clear();
+    _recBoxes.clear();
 }
 
 void SdlRenderer::noteTargetChanged(Texture2D* target) {
@@ -96,6 +97,7 @@ void SdlRenderer::noteTargetChanged(Texture2D* target) {
 // call change only their own few pixels.
 std::vector<FrameDamage::Entry> SdlRenderer::describeRecorded() {
     std::vector<FrameDamage::Entry> entries;
+    _recBoxes.clear();
     const PixelBox target{0, 0, _frameW, _frameH};
     for (Recorded& r : _recorded) {
         uint64_t base = 0;
@@ -111,6 +113,7 @@ std::vector<FrameDamage::Entry> SdlRenderer::describeRecorded() {
         const PixelBox limit = r.clipped ? target.meet(r.clip) : target;
         const int step = r.indexCount % 6 == 0 ? 6 : r.indexCount;
         r.box = {};
+        r.firstEntry = static_cast<int>(entries.size());
         for (int at = 0; at < r.indexCount; at += step) {
             uint64_t key = base;
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -131,7 +134,9 @@ std::vector<FrameDamage::Entry> SdlRenderer::describeRecorded() {
             box = box.meet(limit);
             r.box = r.box.join(box);
             entries.push_back({key, box});
+            _recBoxes.push_back(box);
         }
+        r.entryCount = static_cast<int>(entries.size()) - r.firstEntry;
     }
     return entries;
 }
@@ -141,7 +146,8 @@ void SdlRenderer::resolveFrame() {
     flush();
     bool whole = false;
     const int age = _levels.front().texture ? 1 : _windowAge;
-    std::vector<PixelBox> boxes = _damage.update(describeRecorded(), age, whole);
+    std::vector<FrameDamage::Entry> entries = describeRecorded();
+    std::vector<PixelBox> boxes = _damage.update(entries, age, whole);
     long long area = 0;
     for (const PixelBox& b : boxes) area += b.area();
     const double share = static_cast<double>(area) / (static_cast<double>(_frameW) * _frameH);
@@ -149,38 +155,53 @@ void SdlRenderer::resolveFrame() {
     _wholeNext = false;
     _stats.damageBoxes = whole ? 0 : static_cast<unsigned>(boxes.size());
     _stats.redrawn = whole ? 1.0f : static_cast<float>(share);
-    bindTarget(_levels.front().texture);
-    replay(boxes, whole);
+    // A whole frame draws everything anyway; a copy under it would only add.
+    // Left alone, the copy still matches the list it was last brought up to.
+    std::size_t under = chooseUnder(_damage.changes(), boxes);
+    if (whole) under = 0;
+    if (under == 0 || !updateUnder(under, entries)) {
+        bindTarget(_levels.front().texture);
+        replay(boxes, whole, 0, _recorded.size(), nullptr);
+    } else {
+        bindTarget(_levels.front().texture);
+        replay(boxes, false, under, _recorded.size(), _under);
+    }
     dropRecorded();
     applyClip();
 }
 
-void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole) {
+void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::size_t first, std::size_t last,
+                         SDL_Texture* under) {
     const Color4B& c = _clearColour;
-    SDL_SetRenderDrawColor(_sdl, times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a);
     const PixelBox all{0, 0, _frameW, _frameH};
     std::vector<PixelBox> areas = whole ? std::vector<PixelBox>{all} : boxes;
     for (const PixelBox& area : areas) {
         SDL_SetRenderDrawColor(_sdl, times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a);
         // An opaque picture drawn first over all of it (a background) hides
-        // the clear colour anyway.
+        // what is under it anyway.
         bool hidden = false;
-        for (const Recorded& rec : _recorded) {
+        for (std::size_t i = first; i < last; ++i) {
+            const Recorded& rec = _recorded[i];
             if (rec.box.meet(area).empty()) continue;
-            const PixelBox under = rec.cover.meet(area);
-            hidden = sameBox(under, area) && !area.empty();
+            const PixelBox over = rec.cover.meet(area);
+            hidden = sameBox(over, area) && !area.empty();
             break;
         }
         const SDL_Rect box = sdlRect(area);
         SDL_RenderSetClipRect(_sdl, whole ? nullptr : &box);
-        if (!hidden && whole) {
+        if (!hidden && under) {
+            SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(_sdl, under, &box, &box);
+            ++_stats.batches;
+        } else if (!hidden && whole) {
             SDL_RenderClear(_sdl);
         } else if (!hidden) {
             SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
             SDL_RenderFillRect(_sdl, &box);
         }
         PixelBox scissor = area;
-        for (const Recorded& rec : _recorded) {
+        for (std::size_t i = first; i < last; ++i) {
+            const Recorded& rec = _recorded[i];
             const PixelBox s = rec.clipped ? area.meet(rec.clip) : area;
             if (s.empty() || rec.box.meet(area).empty()) continue;
             SDL_Texture* tex = rec.tex ? textureFor(rec.tex.get()) : nullptr;
@@ -201,14 +222,21 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole) {
             const int base = static_cast<int>(_vertices.size());
             int lowest = 0, highest = -1;
             for (int k = 0; k < rec.indexCount; ++k) {
-                const int i = _recIndices[static_cast<std::size_t>(rec.firstIndex + k)];
-                lowest = k == 0 ? i : std::min(lowest, i);
-                highest = std::max(highest, i);
+                const int v = _recIndices[static_cast<std::size_t>(rec.firstIndex + k)];
+                lowest = k == 0 ? v : std::min(lowest, v);
+                highest = std::max(highest, v);
             }
             _vertices.insert(_vertices.end(), _recVertices.begin() + rec.firstVertex + lowest,
                              _recVertices.begin() + rec.firstVertex + highest + 1);
-            for (int k = 0; k < rec.indexCount; ++k)
-                _indices.push_back(base + _recIndices[static_cast<std::size_t>(rec.firstIndex + k)] - lowest);
+            // A particle system is one draw with quads all over the frame:
+            // only those that meet this box are sent.
+            const int step = rec.entryCount > 1 ? rec.indexCount / rec.entryCount : rec.indexCount;
+            for (int q = 0; q < rec.entryCount; ++q) {
+                if (rec.entryCount > 1 && _recBoxes[static_cast<std::size_t>(rec.firstEntry + q)].meet(s).empty())
+                    continue;
+                for (int k = q * step; k < (q + 1) * step; ++k)
+                    _indices.push_back(base + _recIndices[static_cast<std::size_t>(rec.firstIndex + k)] - lowest);
+            }
         }
         flush();
     }

@@ -16,6 +16,8 @@ namespace engine::testing {
 namespace {
 
 constexpr int kFrames = 8;
+// Long enough for the renderer to settle on keeping a copy of what stays still.
+constexpr int kLongFrames = 70;
 
 // A smooth gradient with see-through edges: blends and filters show any
 // pixel drawn twice or missed.
@@ -32,6 +34,7 @@ Texture2D* softTexture(int w, int h, uint8_t tint) {
 
 struct Stage {
     RefPtr<Node> root;
+    Sprite* back = nullptr;
     std::vector<Node*> parts;  // named by the case: parts[0], parts[1], ...
 };
 
@@ -47,6 +50,7 @@ Stage buildStage() {
     Sprite* back = Sprite::createWithTexture(Texture2D::createWithImage(bg));
     back->setPosition(RenderFixture::kW / 2.0f, RenderFixture::kH / 2.0f);
     root->addChild(back);
+    s.back = back;
     for (int i = 0; i < 3; ++i) {
         Sprite* p = Sprite::createWithTexture(softTexture(20 + 4 * i, 16 + 2 * i, static_cast<uint8_t>(60 * i)));
         p->setPosition(30.0f + 25 * i, 30.0f + 12 * i);
@@ -88,20 +92,33 @@ struct Case {
     // Changes frame k (from 1) makes; the window may be resized too.
     std::function<void(Stage&, int, SDL_Window*)> step;
     bool partial;  // some frame after the first redraws only a part
+    int frames = kFrames;
+    bool kept = false;  // some frame takes the still bottom from a kept copy
 };
+
+// The background a little enlarged, so that it is smoothed and costs more
+// than a copy of it, and a soft picture over it that stays put: the bottom
+// of the list worth keeping.
+void stillBottom(Stage& s, int k) {
+    if (k != 1) return;
+    s.back->setScale(1.03f);
+    s.parts[0]->setPosition(70, 50);
+    s.parts[0]->setScale(2.5f);
+    s.parts[0]->setLocalZOrder(-1);
+}
 
 class Damage : public RenderFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    std::vector<RefPtr<Image>> play(bool tracked, std::vector<float>* redrawn) {
+    std::vector<RefPtr<Image>> play(bool tracked, std::vector<float>* redrawn, bool* kept = nullptr) {
         renderer->setDamageTracking(tracked);
         SDL_SetWindowSize(window, kW, kH);
         Stage s = buildStage();
         std::vector<RefPtr<Image>> frames;
-        for (int k = 0; k < kFrames; ++k) {
+        for (int k = 0; k < GetParam().frames; ++k) {
             if (k > 0) GetParam().step(s, k, window);
             frames.emplace_back(drawFrame(s.root.get()));
             if (redrawn) redrawn->push_back(renderer->getFrameStats().redrawn);
-
+            if (kept) *kept = *kept || renderer->getFrameStats().kept > 0;
         }
         SDL_SetWindowSize(window, kW, kH);
         return frames;
@@ -110,9 +127,11 @@ protected:
 
 TEST_P(Damage, FramesMatchTheFullRedraw) {
     std::vector<float> redrawn;
-    const std::vector<RefPtr<Image>> tracked = play(true, &redrawn);
+    bool kept = false;
+    const std::vector<RefPtr<Image>> tracked = play(true, &redrawn, &kept);
     const std::vector<RefPtr<Image>> full = play(false, nullptr);
-    for (int k = 0; k < kFrames; ++k) {
+    const int n = GetParam().frames;
+    for (int k = 0; k < n; ++k) {
         SCOPED_TRACE("frame " + std::to_string(k));
         ASSERT_TRUE(tracked[k] && full[k]);
         int worst = 0;
@@ -121,8 +140,9 @@ TEST_P(Damage, FramesMatchTheFullRedraw) {
         EXPECT_EQ(worst, 0);
     }
     bool partial = false;
-    for (int k = 1; k < kFrames; ++k) partial = partial || redrawn[k] < 1;
+    for (int k = 1; k < n; ++k) partial = partial || redrawn[k] < 1;
     EXPECT_EQ(partial, GetParam().partial);
+    EXPECT_EQ(kept, GetParam().kept);
 }
 
 const Case kCases[] = {
@@ -193,6 +213,55 @@ const Case kCases[] = {
          s.parts[1]->setPositionX(40.0f + 2 * k);
      },
      true},
+    // Over a bottom that stays still: the renderer keeps a copy of it.
+    {"a_drag_over_a_still_bottom",
+     [](Stage& s, int k, SDL_Window*) {
+         stillBottom(s, k);
+         s.parts[2]->setPosition(20.0f + 1.5f * k, 20.0f + (k % 17) * 3.0f);
+     },
+     true, kLongFrames, true},
+    {"particles_over_a_still_bottom",
+     [](Stage& s, int k, SDL_Window*) {
+         stillBottom(s, k);
+         if (k == 1) s.root->addChild(fountain(), 9, "fountain");
+         static_cast<ParticleSystem*>(s.root->getChildByName("fountain"))->update(1.0f / 30);
+     },
+     true, kLongFrames, true},
+    {"the_kept_bottom_changes_now_and_then",
+     [](Stage& s, int k, SDL_Window*) {
+         stillBottom(s, k);
+         s.parts[2]->setPositionX(20.0f + 1.5f * k);
+         if (k % 20 == 0) s.parts[0]->setOpacity(static_cast<uint8_t>(255 - 2 * k));
+         if (k == 45) s.parts[1]->setLocalZOrder(-2);
+         if (k == 55) s.parts[1]->removeFromParent();
+     },
+     true, kLongFrames, true},
+    {"whole_frames_between_kept_ones",
+     [](Stage& s, int k, SDL_Window*) {
+         stillBottom(s, k);
+         s.parts[2]->setPositionX(20.0f + 1.5f * k);
+         if (k >= 40 && k < 44) s.root->setScale(1.0f + 0.05f * (k - 39));
+     },
+     true, kLongFrames, true},
+    {"a_scene_switch_under_a_kept_bottom",
+     [](Stage& s, int k, SDL_Window*) {
+         stillBottom(s, k);
+         s.parts[2]->setPositionX(20.0f + 1.5f * k);
+         if (k != 40) return;
+         Stage other = buildStage();
+         other.back->setScale(1.04f);
+         other.parts[0]->setPosition(100, 70);
+         s = other;
+     },
+     true, kLongFrames, true},
+    {"the_window_resized_under_a_kept_bottom",
+     [](Stage& s, int k, SDL_Window* w) {
+         stillBottom(s, k);
+         s.parts[2]->setPositionX(20.0f + 1.5f * k);
+         if (k == 40) SDL_SetWindowSize(w, RenderFixture::kW * 2, RenderFixture::kH * 2);
+         if (k == 50) SDL_SetWindowSize(w, RenderFixture::kW, RenderFixture::kH);
+     },
+     true, kLongFrames, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, Damage, ::testing::ValuesIn(kCases),
