@@ -1,10 +1,8 @@
 // The bottom of the draw list, kept composed in a frame-sized texture. A box
 // that changed then costs one copy of its pixels plus the draws above,
 // instead of every draw down to the background. The copy is itself brought
-// up to date only where its own draws changed. How much of the list it
-// holds is chosen by what the boxes of recent frames would have cost: a
-// shower of stars over a panel is cheapest with the panel kept, a hall
-// where only the animals breathe with no more than the background kept.
+// again whenever its own draws change. How much of the list it holds is
+// chosen by what the boxes of recent frames would have cost with it.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -18,8 +16,6 @@ namespace {
 // How many frames a choice of how much to keep stands: moving it costs
 // drawing the draws in between into the copy again.
 constexpr int kRound = 30;
-// Past this share of the copy, it is drawn again in full.
-constexpr double kWholeShare = 0.6;
 // The lowest places tried for the top of the copy.
 constexpr std::size_t kTries = 12;
 
@@ -66,18 +62,20 @@ std::size_t SdlRenderer::chooseUnder(const std::vector<FrameDamage::Change>& cha
         if (tops.size() == kTries) break;
     }
     // Each frame's cheapest, by what its boxes would cost: with a copy of
-    // the draws under the top, those draws again where they changed, one
-    // copy of every box and the draws above; without, every draw.
+    // the draws under the top, those draws again in full when any changed,
+    // one copy of every box and the draws above; without, every draw.
     std::size_t best = 0;
     long long least = drawCost(0, _recorded.size(), boxes);
     long long copied = 0;
     for (const PixelBox& b : boxes) copied += 10 * b.area();
     std::vector<PixelBox> under;
+    const std::vector<PixelBox> all{{0, 0, _frameW, _frameH}};
     std::size_t next = 0;
     for (std::size_t top : tops) {
         const std::size_t end = static_cast<std::size_t>(_recorded[top - 1].firstEntry + _recorded[top - 1].entryCount);
         for (; next < changes.size() && changes[next].at < end; ++next) FrameDamage::add(under, changes[next].box);
-        const long long cost = drawCost(0, top, under) + copied + drawCost(top, _recorded.size(), boxes);
+        const long long cost =
+            (under.empty() ? 0 : drawCost(0, top, all)) + copied + drawCost(top, _recorded.size(), boxes);
         if (cost < least) least = cost, best = top;
     }
     // The one found cheapest most often in a round of frames stands for the
@@ -109,16 +107,17 @@ bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::
     std::vector<FrameDamage::Entry> kept(entries.begin(), entries.begin() + top.firstEntry + top.entryCount);
     bool whole = false;
     std::vector<PixelBox> boxes = _underDamage.update(std::move(kept), 1, whole);
-    long long area = 0;
-    for (const PixelBox& b : boxes) area += b.area();
-    const double share = static_cast<double>(area) / (static_cast<double>(_frameW) * _frameH);
-    whole = whole || share > kWholeShare;
-    if (whole || !boxes.empty()) {
+    // Drawn again in full whenever any of it changed: draws clipped to a box
+    // inside a texture can come out a step apart from the same draws on the
+    // window (software GL takes another path for them), and the copy must
+    // hold exactly what a whole frame would.
+    whole = whole || !boxes.empty();
+    if (whole) {
         SDL_SetRenderTarget(_sdl, _under);
         replay(boxes, whole, 0, count, nullptr);
     }
     _stats.kept = static_cast<unsigned>(count);
-    _stats.keptRedrawn = whole ? 1.0f : static_cast<float>(share);
+    _stats.keptRedrawn = whole ? 1.0f : 0.0f;
     return true;
 }
 

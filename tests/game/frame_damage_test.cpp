@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ArcticFixture.h"
+#include "views/StepEndView.h"
 
 using namespace gametest;
 
@@ -22,6 +23,7 @@ protected:
             frames(1);
             Image* seen = frameImage();
             partial += renderer->getFrameStats().redrawn < 1;
+            keptFrames += renderer->getFrameStats().kept > 0;
             Image* full = drawnInFull();
             if (!seen || !full) {
                 ADD_FAILURE() << "no frame read back";
@@ -39,11 +41,28 @@ protected:
         renderer->drawNextFrameInFull();
         return frameImage();
     }
+    int keptFrames = 0;  // drawn over a kept copy of the still bottom of the list
 };
 
 TEST_F(FrameDamage, TheHallAtRestUnderTheGreeting) {
     seconds(3.0);
-    EXPECT_GT(playAndCompare(12), 8);
+    EXPECT_GT(playAndCompare(40), 30);
+    EXPECT_GT(keptFrames, 0) << "the background stays still under the breathing animals";
+}
+
+TEST_F(FrameDamage, TheSuccessPanelWithItsShower) {
+    toFirstWish();
+    for (int wish = 0; wish < 9; ++wish) {
+        ASSERT_EQ(hall->getStep(), BEIJI_STEP_WISH) << "wish " << wish;
+        const int who = wishBubble()->getTag();
+        feed(pieceOf(wishedFood()), mouthOf(who));
+        if (wish < 8) seconds(4.5);
+    }
+    for (int f = 0; f < 300 && !childView<StepEndView>(hall); ++f) frames(1);
+    ASSERT_NE(childView<StepEndView>(hall), nullptr);
+    // From the first stars to the last falling.
+    EXPECT_GT(playAndCompare(60), 40);
+    EXPECT_GT(keptFrames, 0);
 }
 
 TEST_F(FrameDamage, AFoodDraggedOverTheHallAndDropped) {
