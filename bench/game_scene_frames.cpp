@@ -1,11 +1,13 @@
 // The busiest frames of scenes where most of the screen stays still, each
-// drawn only where it changed and in full, side by side with the fill floor
+// drawn in full, only where it changed, and so over a kept copy of the still
+// bottom of the frame, side by side with the fill floor
 // (one opaque full-frame picture) of the same run: the map with its pond and
 // flag, the arctic hall at rest under the keeper's greeting, a food dragged
 // across it with its trail, and the success panel with the step-end shower.
 // The frame is 1024x768 unless MENAGERIE_BENCH_FRAME says otherwise. Run the
-// Release build under `taskset -c 0,1` with --benchmark_repetitions=5; the
-// last lines give each median over the floor's.
+// Release build under `taskset -c 0,1` with --benchmark_repetitions=5 and
+// --benchmark_enable_random_interleaving=true (the floor itself moves with
+// the machine's load); the last lines give each median over the floor's.
 #include <cmath>
 #include <string>
 
@@ -30,8 +32,12 @@ BeiJiGuanView* arcticHall(benchmark::State& state) {
     return hall;
 }
 
+// changes:0 draws every frame in full, changes:1 only where it changed,
+// changes:2 so too over a kept copy of the still bottom of the frame.
 void frames(benchmark::State& state, const char* shot, const std::function<void(int)>& beforeFrame = {}) {
     benchgame::drawOnlyChanges(state, state.range(0) != 0);
+    benchgame::launch().renderer->setKeepingBottom(state.range(0) == 2);
+    if (state.range(0) == 2) state.SetLabel("only changes, over the kept bottom");
     int f = 0;
     for (auto _ : state) {
         if (beforeFrame) beforeFrame(f);
@@ -39,6 +45,7 @@ void frames(benchmark::State& state, const char* shot, const std::function<void(
         benchgame::playAndDrawFrame();
     }
     benchgame::addFrameCounters(state);
+    benchgame::launch().renderer->setKeepingBottom(true);
     if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"))
         if (Image* last = benchgame::launch().renderer->readFrame())
             last->saveToFile(std::string(dir) + "/" + shot + "_" + std::to_string(state.range(0)) + ".png");
@@ -120,6 +127,7 @@ void add(const char* name, void (*fn)(benchmark::State&)) {
         ->ArgName("changes")
         ->Arg(0)
         ->Arg(1)
+        ->Arg(2)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0)
         ->UseRealTime();

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -81,6 +80,10 @@ public:
     bool isDamageTracking() const { return _damageOn; }
     // The next frame is drawn in full.
     void forgetKeptFrame() { _damage.forget(); }
+    // Whether the still bottom of the frame may be kept composed in a
+    // texture, so that a changed box costs a copy of it plus what is above
+    // (on by default; off to compare).
+    void setKeepingBottom(bool on) { _keepBottom = on; }
     // The next frame is drawn in full, yet still compared with the last, so
     // the one after it is drawn only where it changed (tests compare the two).
     void drawNextFrameInFull() { _wholeNext = true; }
@@ -94,7 +97,7 @@ public:
         unsigned damageBoxes = 0;  // rectangles drawn again; 0 with the whole frame
         float redrawn = 1;       // share of the frame's pixels drawn again
         unsigned kept = 0;       // draws at the bottom taken from the kept copy of them
-        float keptRedrawn = 0;   // share of that copy's pixels drawn again
+        float keptRedrawn = 0;   // 1 when that copy was made again this frame
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
@@ -143,7 +146,6 @@ private:
     // and bringing the copy up to date.
     std::size_t chooseUnder(const std::vector<FrameDamage::Change>& changes, const std::vector<PixelBox>& boxes);
     long long pixelCost(const Recorded& r) const;
-    long long drawCost(std::size_t first, std::size_t last, const std::vector<PixelBox>& boxes) const;
     bool updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries);
     void noteTargetChanged(Texture2D* target);
     int measureWindowAge();
@@ -184,8 +186,14 @@ private:
     FrameDamage _underDamage;
     Color4B _underClear{0, 0, 0, 255};
     std::size_t _underCount = 0;     // draws kept there, from the bottom of the list
-    std::vector<std::pair<std::size_t, int>> _underVotes;  // how often each count came out cheapest
-    int _underRound = 0;             // frames into this round of votes
+    struct Tally {
+        std::size_t count;  // draws kept
+        long long cost;     // what the round's frames would have cost with them
+        int frames;         // frames of the round counted
+    };
+    std::vector<Tally> _underTally;
+    int _underRound = 0;             // frames into this round
+    bool _keepBottom = true;
 };
 
 }  // namespace engine

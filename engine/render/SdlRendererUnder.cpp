@@ -16,8 +16,8 @@ namespace {
 // How many frames a choice of how much to keep stands: moving it costs
 // drawing the draws in between into the copy again.
 constexpr int kRound = 30;
-// The lowest places tried for the top of the copy.
-constexpr std::size_t kTries = 12;
+// The most places tried for the top of the copy in one frame.
+constexpr std::size_t kTries = 14;
 
 long long areaWithin(const PixelBox& b, const std::vector<PixelBox>& boxes) {
     long long a = 0;
@@ -36,61 +36,66 @@ long long SdlRenderer::pixelCost(const Recorded& r) const {
     return opaque ? (r.exact ? 10 : 13) : (r.exact ? 11 : 20);
 }
 
-long long SdlRenderer::drawCost(std::size_t first, std::size_t last, const std::vector<PixelBox>& boxes) const {
-    long long cost = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        const Recorded& r = _recorded[i];
-        if (areaWithin(r.box, boxes) == 0) continue;
-        long long a = 0;
-        for (int q = 0; q < r.entryCount; ++q) a += areaWithin(_recBoxes[static_cast<std::size_t>(r.firstEntry + q)], boxes);
-        cost += pixelCost(r) * a;
-    }
-    return cost;
-}
-
 std::size_t SdlRenderer::chooseUnder(const std::vector<FrameDamage::Change>& changes,
                                      const std::vector<PixelBox>& boxes) {
-    if (boxes.empty()) return std::min(_underCount, _recorded.size());  // nothing to draw, nothing learnt
-    // Where the copy could end: under each run of changed draws.
-    std::vector<std::size_t> tops;
-    std::size_t r = 0, last = 0;
-    for (const FrameDamage::Change& c : changes) {
-        while (r < _recorded.size() && static_cast<std::size_t>(_recorded[r].firstEntry + _recorded[r].entryCount) <= c.at)
-            ++r;
-        if (r > 0 && (tops.empty() || r > last + 1)) tops.push_back(r);
-        last = r;
-        if (tops.size() == kTries) break;
+    const std::size_t n = _recorded.size();
+    if (!_keepBottom) return 0;
+    if (boxes.empty()) return std::min(_underCount, n);  // nothing to draw, nothing learnt
+    // What each draw costs inside the boxes and over the whole frame, summed
+    // from the top and from the bottom of the list.
+    const std::vector<PixelBox> all{{0, 0, _frameW, _frameH}};
+    std::vector<long long> above(n + 1, 0), under(n + 1, 0);
+    for (std::size_t i = n; i-- > 0;) {
+        const Recorded& r = _recorded[i];
+        long long a = 0;
+        if (areaWithin(r.box, boxes) > 0)
+            for (int q = 0; q < r.entryCount; ++q)
+                a += areaWithin(_recBoxes[static_cast<std::size_t>(r.firstEntry + q)], boxes);
+        above[i] = above[i + 1] + pixelCost(r) * a;
     }
-    // Each frame's cheapest, by what its boxes would cost: with a copy of
-    // the draws under the top, those draws again in full when any changed,
-    // one copy of every box and the draws above; without, every draw.
-    std::size_t best = 0;
-    long long least = drawCost(0, _recorded.size(), boxes);
+    for (std::size_t i = 0; i < n; ++i) under[i + 1] = under[i] + pixelCost(_recorded[i]) * _recorded[i].box.area();
     long long copied = 0;
     for (const PixelBox& b : boxes) copied += 10 * b.area();
-    std::vector<PixelBox> under;
-    const std::vector<PixelBox> all{{0, 0, _frameW, _frameH}};
-    std::size_t next = 0;
-    for (std::size_t top : tops) {
-        const std::size_t end = static_cast<std::size_t>(_recorded[top - 1].firstEntry + _recorded[top - 1].entryCount);
-        for (; next < changes.size() && changes[next].at < end; ++next) FrameDamage::add(under, changes[next].box);
-        const long long cost =
-            (under.empty() ? 0 : drawCost(0, top, all)) + copied + drawCost(top, _recorded.size(), boxes);
-        if (cost < least) least = cost, best = top;
+    const std::size_t firstChange = changes.empty() ? 0 : changes.front().at;
+    // With the bottom `count` draws kept: the copy made again whole when any
+    // of them changed, one copy of every box, the draws above. Without: every
+    // draw in the boxes.
+    auto cost = [&](std::size_t count) {
+        if (count == 0) return above[0];
+        const Recorded& top = _recorded[count - 1];
+        const bool changed = changes.empty() || firstChange < static_cast<std::size_t>(top.firstEntry + top.entryCount);
+        return (changed ? under[count] : 0) + copied + above[count];
+    };
+    // Tried: none, what is kept now, and under each run of changed draws.
+    std::vector<std::size_t> tries{0, std::min(_underCount, n)};
+    std::size_t r = 0, last = 0;
+    for (const FrameDamage::Change& c : changes) {
+        while (r < n && static_cast<std::size_t>(_recorded[r].firstEntry + _recorded[r].entryCount) <= c.at) ++r;
+        if (r > 0 && r > last + 1) tries.push_back(r);
+        last = r;
+        if (tries.size() == kTries) break;
     }
-    // The one found cheapest most often in a round of frames stands for the
-    // next round, so that the copy is not made again and again.
-    auto it = std::find_if(_underVotes.begin(), _underVotes.end(), [best](const auto& v) { return v.first == best; });
-    if (it == _underVotes.end()) _underVotes.push_back({best, 1});
-    else ++it->second;
+    for (const Tally& t : _underTally) tries.push_back(std::min(t.count, n));
+    std::sort(tries.begin(), tries.end());
+    tries.erase(std::unique(tries.begin(), tries.end()), tries.end());
+    for (std::size_t count : tries) {
+        auto it = std::find_if(_underTally.begin(), _underTally.end(), [count](const Tally& t) { return t.count == count; });
+        if (it == _underTally.end()) it = _underTally.insert(_underTally.end(), Tally{count, 0, 0});
+        it->cost += cost(count);
+        ++it->frames;
+    }
+    // What would have cost least a frame over a round of frames stands for
+    // the next round, so that a draw that changes now and then lower down
+    // does not make the copy again and again.
     if (++_underRound == kRound) {
-        _underCount = std::max_element(_underVotes.begin(), _underVotes.end(), [](const auto& a, const auto& b) {
-                          return a.second < b.second || (a.second == b.second && a.first > b.first);
-                      })->first;
-        _underVotes.clear();
+        const Tally* best = nullptr;
+        for (const Tally& t : _underTally)
+            if (!best || t.cost * best->frames < best->cost * t.frames) best = &t;
+        _underCount = best ? best->count : 0;
+        _underTally.clear();
         _underRound = 0;
     }
-    return std::min(_underCount, _recorded.size());
+    return std::min(_underCount, n);
 }
 
 bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries) {
