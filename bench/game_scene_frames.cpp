@@ -3,7 +3,8 @@
 // bottom of the frame, side by side with the fill floor
 // (one opaque full-frame picture) of the same run: the map with its pond and
 // flag, the arctic hall at rest under the keeper's greeting, a food dragged
-// across it with its trail, and the success panel with the step-end shower.
+// across it with its trail, and the success panel with the step-end shower;
+// and a moment when the whole screen moves: the map zooming into a hall.
 // The frame is 1024x768 unless MENAGERIE_BENCH_FRAME says otherwise. Run the
 // Release build under `taskset -c 0,1` with --benchmark_repetitions=5 and
 // --benchmark_enable_random_interleaving=true (the floor itself moves with
@@ -13,6 +14,7 @@
 
 #include "BenchGame.h"
 #include "app/MainLayer.h"
+#include "app/MapView.h"
 #include "app/ScreenManager.h"
 #include "halls/beiji/BeiJiGuanView.h"
 #include "views/DuiHuaView.h"
@@ -122,6 +124,38 @@ void BM_SuccessPanel(benchmark::State& state) {
     });
 }
 
+// A whole-screen moment: from a tap on the arctic building, the map's zoom,
+// the switch and the loading cover tiling away, frame after frame; then
+// back to the map, untimed, and again.
+void BM_MapZoomIntoTheHall(benchmark::State& state) {
+    benchgame::launch();
+    constexpr int kFramesFromTap = 150;
+    auto tapTheBuilding = [&state] {
+        ScreenManager::getInstance()->changeScene(CURRENTSCENE_MAP, false);
+        run(2.0);
+        auto* map = dynamic_cast<MapView*>(MainLayer::getInstance()->getUINode());
+        Node* house = nullptr;
+        if (map)
+            for (Node* c : map->getUINode()->getChildren())
+                if (c->getName() == "level" && c->getTag() == 5) house = c;
+        if (!house) {
+            state.SkipWithError("no arctic building on the map");
+            return false;
+        }
+        tap(centreOf(house));
+        return true;
+    };
+    if (!tapTheBuilding()) return;
+    benchgame::playAndDrawFrame();
+    frames(state, "zoom", [&](int f) {
+        if (f % kFramesFromTap != kFramesFromTap - 1) return;
+        state.PauseTiming();
+        tapTheBuilding();
+        benchgame::playAndDrawFrame();
+        state.ResumeTiming();
+    });
+}
+
 void add(const char* name, void (*fn)(benchmark::State&)) {
     benchmark::RegisterBenchmark(name, fn)
         ->ArgName("changes")
@@ -140,5 +174,6 @@ int main(int argc, char** argv) {
     add("BM_ArcticGreeting", BM_ArcticGreeting);
     add("BM_ArcticDrag", BM_ArcticDrag);
     add("BM_SuccessPanel", BM_SuccessPanel);
+    add("BM_MapZoomIntoTheHall", BM_MapZoomIntoTheHall);
     return benchgame::runWithFloor(argc, argv);
 }

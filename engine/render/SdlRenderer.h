@@ -147,6 +147,8 @@ private:
     std::size_t chooseUnder(const std::vector<FrameDamage::Change>& changes, const std::vector<PixelBox>& boxes);
     long long pixelCost(const Recorded& r) const;
     bool updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries);
+    // Keeps nothing until a new round of frames has shown what is worth it.
+    void forgetUnderChoice();
     void noteTargetChanged(Texture2D* target);
     int measureWindowAge();
 
@@ -194,6 +196,7 @@ private:
     std::vector<Tally> _underTally;
     int _underRound = 0;             // frames into this round
     bool _keepBottom = true;
+    bool _underRemade = false;       // the copy was made again in the last frame it was used
 };
 
 }  // namespace engine

@@ -151,6 +151,9 @@ void SdlRenderer::resolveFrame() {
     long long area = 0;
     for (const PixelBox& b : boxes) area += b.area();
     const double share = static_cast<double>(area) / (static_cast<double>(_frameW) * _frameH);
+    // The screen changed as a whole (a zoom, another scene): what was worth
+    // keeping under it before says nothing now.
+    if (whole || share > kWholeShare) forgetUnderChoice();
     if (share > kWholeShare || _wholeNext) whole = true;
     _wholeNext = false;
     _stats.damageBoxes = whole ? 0 : static_cast<unsigned>(boxes.size());

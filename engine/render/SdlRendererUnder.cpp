@@ -98,6 +98,12 @@ std::size_t SdlRenderer::chooseUnder(const std::vector<FrameDamage::Change>& cha
     return std::min(_underCount, n);
 }
 
+void SdlRenderer::forgetUnderChoice() {
+    _underCount = 0;
+    _underTally.clear();
+    _underRound = 0;
+}
+
 bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries) {
     if (!_under) {
         _under = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _frameW, _frameH);
@@ -117,6 +123,9 @@ bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::
     // window (software GL takes another path for them), and the copy must
     // hold exactly what a whole frame would.
     whole = whole || !boxes.empty();
+    // Made again two frames running: it changes too often to be worth it.
+    if (whole && _underRemade) forgetUnderChoice();
+    _underRemade = whole;
     if (whole) {
         SDL_SetRenderTarget(_sdl, _under);
         replay(boxes, whole, 0, count, nullptr);
