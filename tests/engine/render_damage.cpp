@@ -236,6 +236,13 @@ const Case kCases[] = {
          if (k == 55) s.parts[1]->removeFromParent();
      },
      true, kLongFrames, true},
+    {"the_kept_bottom_starts_changing_every_frame",
+     [](Stage& s, int k, SDL_Window*) {
+         stillBottom(s, k);
+         s.parts[2]->setPositionX(20.0f + 1.5f * k);
+         if (k >= 35) s.parts[0]->setRotation(2.0f * static_cast<float>(k - 34));
+     },
+     true, kLongFrames, true},
     {"whole_frames_between_kept_ones",
      [](Stage& s, int k, SDL_Window*) {
          stillBottom(s, k);
