@@ -93,7 +93,7 @@ void ZhanShiView::onTouchMoved(Touch* touch, Event*) {
     _touchLast = touch->getLocation();
     if (animal)
         if (OperateView* frame = SelectOperateManager::getInstance()->getOperate())
-            frame->setPosition(ParManager::worldPositionOf(n));
+            frame->placeAt(ParManager::worldPositionOf(n));
 }
 
 void ZhanShiView::onTouchEnded(Touch* touch, Event*) {
