@@ -38,9 +38,12 @@ void BM_SceneBuild(benchmark::State& state) {
 
 BENCHMARK(BM_SceneBuild)
     ->ArgNames({"scene", "quick"})
-    ->ArgsProduct({{CURRENTSCENE_MAP, CURRENTSCENE_CAOSHI, CURRENTSCENE_FEIQIN, CURRENTSCENE_MENGSHOU,
-                    CURRENTSCENE_ZHENXI, CURRENTSCENE_BEIJI, CURRENTSCENE_ZHANSHI},
-                   {0, 1}})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        // Each scene both ways, one after the other, under the same load.
+        for (int scene : {CURRENTSCENE_MAP, CURRENTSCENE_CAOSHI, CURRENTSCENE_FEIQIN, CURRENTSCENE_MENGSHOU,
+                          CURRENTSCENE_ZHENXI, CURRENTSCENE_BEIJI, CURRENTSCENE_ZHANSHI})
+            for (int quick : {0, 1}) b->Args({scene, quick});
+    })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 int main(int argc, char** argv) {

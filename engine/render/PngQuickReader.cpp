@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -77,21 +78,23 @@ libdeflate_decompressor* decompressor() {
     return d.get();
 }
 
-// One pixel in four 16-bit lanes; three bytes (RGB) leave the fourth lane 0.
-template <int Channels>
+// Four bytes at once whatever Bpp is: for RGB the fourth is the next
+// pixel's (or a spare byte after the row), and the lanes never mix.
+template <int Bpp>
 __m128i loadPixel(const unsigned char* p) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, Channels);
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(static_cast<int>(v));
 }
 
-// Stores RGBA; an RGB picture is opaque.
-template <int Channels>
+// Writes four bytes whatever Bpp is: an RGB row has a byte to spare at its
+// end, and the next pixel overwrites the rest.
 void storePixel(unsigned char* p, __m128i v) {
-    uint32_t u = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    if (Channels == 3) u |= 0xff000000u;
+    const auto u = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
     std::memcpy(p, &u, 4);
 }
+
+__m128i wide(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
 
 __m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
@@ -99,7 +102,8 @@ __m128i choose(__m128i mask, __m128i ifSet, __m128i ifClear) {
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
 }
 
-// The neighbour nearest to left + up - upper left, ties going to left, then up.
+// The neighbour nearest to left + up - upper left, ties going to left, then
+// up; in 16-bit lanes.
 __m128i paeth(__m128i a, __m128i b, __m128i c) {
     const __m128i p = _mm_sub_epi16(b, c), q = _mm_sub_epi16(a, c);
     const __m128i pa = abs16(p), pb = abs16(q), pc = abs16(_mm_add_epi16(p, q));
@@ -107,32 +111,45 @@ __m128i paeth(__m128i a, __m128i b, __m128i c) {
     return choose(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)), bOrC, a);
 }
 
-// One row, pixel by pixel: each depends on the one to its left. The output
-// may lie over the row's own filtered bytes, as long as it starts before them.
-template <int Channels, bool HasPrior, int Filter>
-void unfilterPixels(const unsigned char* cur, const unsigned char* prior, unsigned char* out, uint32_t width) {
-    const __m128i low = _mm_set1_epi16(0xff);
-    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
-    for (uint32_t x = 0; x < width; ++x) {
-        const __m128i f = loadPixel<Channels>(cur + std::size_t{x} * Channels);
-        const __m128i b = HasPrior ? loadPixel<4>(prior + std::size_t{x} * 4) : _mm_setzero_si128();
-        __m128i v = f;
-        if (Filter == 1) v = _mm_add_epi16(f, a);
-        if (Filter == 2) v = _mm_add_epi16(f, b);
-        if (Filter == 3) v = _mm_add_epi16(f, _mm_srli_epi16(_mm_add_epi16(a, b), 1));
-        if (Filter == 4) v = _mm_add_epi16(f, paeth(a, b, c));
-        v = _mm_and_si128(v, low);
-        storePixel<Channels>(out + std::size_t{x} * 4, v);
-        a = v;
-        c = b;
+// The filters that need the pixel on the left, pixel by pixel. `out` may lie
+// over the row's own filtered bytes as long as it starts before them.
+template <int Bpp>
+void undoLeft(const unsigned char* cur, unsigned char* out, uint32_t width) {
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t x = 0; x < width; ++x) {
+        a = _mm_add_epi8(loadPixel<Bpp>(cur + x * Bpp), a);
+        storePixel(out + x * Bpp, a);
     }
 }
 
-// RGBA rows with no filter or the one from above need no neighbour on the
-// left: sixteen bytes at a time.
-void copyRow(const unsigned char* cur, unsigned char* out, std::size_t n) { std::memmove(out, cur, n); }
+template <int Bpp, bool HasPrior>
+void undoAverage(const unsigned char* cur, const unsigned char* prior, unsigned char* out, uint32_t width) {
+    const __m128i low = _mm_set1_epi16(0xff);
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t x = 0; x < width; ++x) {
+        const __m128i b = HasPrior ? wide(loadPixel<Bpp>(prior + x * Bpp)) : _mm_setzero_si128();
+        const __m128i f = wide(loadPixel<Bpp>(cur + x * Bpp));
+        a = _mm_and_si128(_mm_add_epi16(f, _mm_srli_epi16(_mm_add_epi16(a, b), 1)), low);
+        storePixel(out + x * Bpp, _mm_packus_epi16(a, a));
+    }
+}
 
-void addUp(const unsigned char* cur, const unsigned char* prior, unsigned char* out, std::size_t n) {
+template <int Bpp>
+void undoPaeth(const unsigned char* cur, const unsigned char* prior, unsigned char* out, uint32_t width) {
+    const __m128i low = _mm_set1_epi16(0xff);
+    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+    for (std::size_t x = 0; x < width; ++x) {
+        const __m128i b = wide(loadPixel<Bpp>(prior + x * Bpp));
+        const __m128i f = wide(loadPixel<Bpp>(cur + x * Bpp));
+        a = _mm_and_si128(_mm_add_epi16(f, paeth(a, b, c)), low);
+        c = b;
+        storePixel(out + x * Bpp, _mm_packus_epi16(a, a));
+    }
+}
+
+// Up needs no neighbour on the left: sixteen bytes at a time. Each store
+// lands before the next load, as the output lies at or before the input.
+void undoUp(const unsigned char* cur, const unsigned char* prior, unsigned char* out, std::size_t n) {
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + i));
@@ -142,41 +159,59 @@ void addUp(const unsigned char* cur, const unsigned char* prior, unsigned char* 
     for (; i < n; ++i) out[i] = static_cast<unsigned char>(cur[i] + prior[i]);
 }
 
-template <int Channels, bool HasPrior>
-bool unfilterRow(unsigned filter, const unsigned char* cur, const unsigned char* prior, unsigned char* out,
-                 uint32_t width) {
-    const std::size_t n = std::size_t{width} * 4;
+// One row in Bpp-byte pixels; `prior` is the row above, already undone.
+template <int Bpp, bool HasPrior>
+bool undoRow(unsigned filter, const unsigned char* cur, const unsigned char* prior, unsigned char* out,
+             uint32_t width) {
+    const std::size_t n = std::size_t{width} * Bpp;
+    // With nothing above, Up is no filter and Paeth's nearest is always the left.
+    if (!HasPrior && filter == 2) filter = 0;
+    if (!HasPrior && filter == 4) filter = 1;
     switch (filter) {
-        case 0:
-            if (Channels == 4) return copyRow(cur, out, n), true;
-            return unfilterPixels<Channels, HasPrior, 0>(cur, prior, out, width), true;
-        case 1: return unfilterPixels<Channels, HasPrior, 1>(cur, prior, out, width), true;
-        case 2:
-            if (!HasPrior) return unfilterRow<Channels, HasPrior>(0, cur, prior, out, width);
-            if (Channels == 4) return addUp(cur, prior, out, n), true;
-            return unfilterPixels<Channels, HasPrior, 2>(cur, prior, out, width), true;
-        case 3: return unfilterPixels<Channels, HasPrior, 3>(cur, prior, out, width), true;
-        case 4:
-            // With nothing above, the nearest is always the left.
-            if (!HasPrior) return unfilterPixels<Channels, HasPrior, 1>(cur, prior, out, width), true;
-            return unfilterPixels<Channels, HasPrior, 4>(cur, prior, out, width), true;
+        case 0: std::memmove(out, cur, n); return true;
+        case 1: undoLeft<Bpp>(cur, out, width); return true;
+        case 2: undoUp(cur, prior, out, n); return true;
+        case 3: undoAverage<Bpp, HasPrior>(cur, prior, out, width); return true;
+        case 4: undoPaeth<Bpp>(cur, prior, out, width); return true;
         default: return false;
     }
 }
 
-// Rows are unfiltered front to back into the same buffer the stream was
-// inflated into: each RGBA row moves one byte per row towards the start, and
-// an RGB stream sits at the buffer's end so that the wider rows written from
-// the start never reach bytes not yet read.
-template <int Channels>
-bool unfilter(unsigned char* buffer, std::size_t streamAt, uint32_t width, uint32_t height) {
-    const std::size_t stride = std::size_t{width} * Channels + 1, outStride = std::size_t{width} * 4;
+template <int Bpp>
+bool undoRow(uint32_t y, const unsigned char* row, const unsigned char* prior, unsigned char* out, uint32_t width) {
+    return y == 0 ? undoRow<Bpp, false>(row[0], row + 1, nullptr, out, width)
+                  : undoRow<Bpp, true>(row[0], row + 1, prior, out, width);
+}
+
+// RGBA rows are undone front to back into the buffer the stream was inflated
+// into, each landing one byte per row nearer the start than it was read.
+bool unfilterRgba(unsigned char* buffer, uint32_t width, uint32_t height) {
+    const std::size_t stride = std::size_t{width} * 4 + 1, outStride = std::size_t{width} * 4;
     for (uint32_t y = 0; y < height; ++y) {
-        const unsigned char* row = buffer + streamAt + y * stride;
         unsigned char* out = buffer + y * outStride;
-        const bool ok = y == 0 ? unfilterRow<Channels, false>(row[0], row + 1, nullptr, out, width)
-                               : unfilterRow<Channels, true>(row[0], row + 1, out - outStride, out, width);
-        if (!ok) return false;
+        if (!undoRow<4>(y, buffer + y * stride, y ? out - outStride : nullptr, out, width)) return false;
+    }
+    return true;
+}
+
+// An RGB stream sits at the buffer's end; each row is undone into one of two
+// spare rows (the one above kept for the next) and widened to RGBA from the
+// start, where it never reaches bytes not yet read.
+bool unfilterRgb(unsigned char* buffer, std::size_t streamAt, uint32_t width, uint32_t height) {
+    const std::size_t stride = std::size_t{width} * 3 + 1, outStride = std::size_t{width} * 4;
+    std::vector<unsigned char> rows(2 * stride);
+    unsigned char* line = rows.data();
+    unsigned char* above = rows.data() + stride;
+    for (uint32_t y = 0; y < height; ++y) {
+        if (!undoRow<3>(y, buffer + streamAt + y * stride, above, line, width)) return false;
+        unsigned char* out = buffer + y * outStride;
+        for (std::size_t x = 0; x < width; ++x) {
+            uint32_t v;
+            std::memcpy(&v, line + x * 3, 4);
+            v |= 0xff000000u;
+            std::memcpy(out + x * 4, &v, 4);
+        }
+        std::swap(line, above);
     }
     return true;
 }
@@ -202,14 +237,16 @@ PngQuickReader::Outcome PngQuickReader::read(const std::string& bytes, int& widt
         }
         stream = joined.data();
     }
+    // An RGB stream ends a byte before the buffer does: its last pixel is
+    // read four bytes at a time too.
     PixelBuffer out;
-    out.resize(std::max(streamBytes, outBytes));
+    out.resize(layout.channels == 4 ? streamBytes : outBytes + 1);
     const std::size_t streamAt = layout.channels == 4 ? 0 : outBytes - streamBytes;
     // Exactly the picture's bytes, or the general reader decides.
     if (libdeflate_zlib_decompress(decompressor(), stream, layout.pixelBytes, out.data() + streamAt, streamBytes,
                                    nullptr) != LIBDEFLATE_SUCCESS)
         return Outcome::NotMine;
-    const bool ok = layout.channels == 4 ? unfilter<4>(out.data(), streamAt, w, h) : unfilter<3>(out.data(), streamAt, w, h);
+    const bool ok = layout.channels == 4 ? unfilterRgba(out.data(), w, h) : unfilterRgb(out.data(), streamAt, w, h);
     if (!ok) return Outcome::NotMine;
     out.resize(outBytes);
     width = static_cast<int>(w);
