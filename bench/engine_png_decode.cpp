@@ -2,9 +2,12 @@
 // quick path, one picture set at a time (scale:1 the pictures for frames up
 // to 1280 wide, scale:2 the @2x ones). Before timing, every picture is read
 // both ways and the pixels compared: a difference ends the benchmark.
+// MENAGERIE_BENCH_PICTURES=DIR reads another tree instead (the same pictures
+// written another way, say).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,9 +22,14 @@ using engine::PngReader;
 
 namespace {
 
+const char* pictureRoot() {
+    const char* dir = std::getenv("MENAGERIE_BENCH_PICTURES");
+    return dir ? dir : MENAGERIE_BUILD_ASSETS;
+}
+
 std::vector<std::string> pictureFiles(bool doubled) {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(MENAGERIE_BUILD_ASSETS)) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pictureRoot())) {
         const std::string name = e.path().filename().string();
         if (!e.is_regular_file() || e.path().extension() != ".png") continue;
         if ((name.find("@2x.") != std::string::npos) == doubled) out.push_back(e.path().string());
@@ -57,7 +65,7 @@ void BM_DecodeEveryPicture(benchmark::State& state) {
     std::vector<std::string> files;
     std::size_t bytes = 0, pixels = 0;
     for (const auto& p : paths) files.push_back(contents(p)), bytes += files.back().size();
-    if (files.empty()) return state.SkipWithError("no pictures under " MENAGERIE_BUILD_ASSETS);
+    if (files.empty()) return state.SkipWithError((std::string("no pictures under ") + pictureRoot()).c_str());
     if (const std::string bad = firstDifference(paths, files); !bad.empty())
         return state.SkipWithError(("read differently: " + bad).c_str());
     for (auto _ : state) {
