@@ -2,10 +2,12 @@
 // purged the pictures: the switch itself (layouts, nodes, every picture read
 // and decoded) and its first frame drawn (every picture uploaded). Run the
 // Release build under `taskset -c 0,1` with --benchmark_repetitions=5.
+// quick:0 reads every picture with libpng, quick:1 as the game does.
 #include <string>
 
 #include "BenchGame.h"
 #include "app/ScreenManager.h"
+#include "engine/render/PngReader.h"
 
 using namespace engine;
 
@@ -15,6 +17,7 @@ void BM_SceneBuild(benchmark::State& state) {
     benchgame::launch();
     Director* d = Director::getInstance();
     const auto scene = static_cast<CURRENTSCENE>(state.range(0));
+    PngReader::setQuickPath(state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         ScreenManager::getInstance()->changeScene(scene == CURRENTSCENE_MAP ? CURRENTSCENE_HOME : CURRENTSCENE_MAP,
@@ -27,17 +30,26 @@ void BM_SceneBuild(benchmark::State& state) {
         benchgame::playAndDrawFrame();
     }
     state.counters["pictures"] = static_cast<double>(TextureCache::getInstance().size());
+    state.SetLabel(benchgame::frameSize().label());
+    PngReader::setQuickPath(true);
 }
 
 }  // namespace
 
 BENCHMARK(BM_SceneBuild)
-    ->ArgName("scene")
-    ->Arg(CURRENTSCENE_MAP)
-    ->Arg(CURRENTSCENE_CAOSHI)
-    ->Arg(CURRENTSCENE_MENGSHOU)
-    ->Arg(CURRENTSCENE_ZHENXI)
-    ->Arg(CURRENTSCENE_BEIJI)
+    ->ArgNames({"scene", "quick"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        // Each scene both ways, one after the other, under the same load.
+        for (int scene : {CURRENTSCENE_MAP, CURRENTSCENE_CAOSHI, CURRENTSCENE_FEIQIN, CURRENTSCENE_MENGSHOU,
+                          CURRENTSCENE_ZHENXI, CURRENTSCENE_BEIJI, CURRENTSCENE_ZHANSHI})
+            for (int quick : {0, 1}) b->Args({scene, quick});
+    })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!benchgame::frameSize().ok) return 2;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,7 @@
 #include "engine/render/PngReader.h"
 
+#include "engine/render/PngQuickReader.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -68,6 +70,16 @@ void onWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool PngReader::read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why) {
+    return readChecked(bytes, width, height, rgba, why, quickPath());
+}
+
+bool PngReader::readWithLibpng(const std::string& bytes, int& width, int& height, PixelBuffer& rgba,
+                               std::string* why) {
+    return readChecked(bytes, width, height, rgba, why, false);
+}
+
+bool PngReader::readChecked(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why,
+                            bool quick) {
     auto refuse = [&](const std::string& reason) {
         if (why) *why = reason;
         return false;
@@ -76,6 +88,7 @@ bool PngReader::read(const std::string& bytes, int& width, int& height, PixelBuf
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         return refuse("not a PNG");
     if (!chunksFit(bytes)) return refuse("a chunk runs past the end of the file");
+    if (quick && PngQuickReader::read(bytes, width, height, rgba) == PngQuickReader::Outcome::Read) return true;
     Failure failure;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
     if (!png) return refuse("out of memory");

@@ -1,7 +1,9 @@
 #pragma once
 // Reads PNG pictures, and only PNG: straight into 8-bit RGBA rows from the
-// top. Any error libpng reports ends the read, and a picture of no size or of
-// a size no screen needs is refused before anything is allocated for it.
+// top. The forms our build writes take a quick path of our own; every other
+// form is libpng's, and any error libpng reports ends the read. A picture of
+// no size or of a size no screen needs is refused before anything is
+// allocated for it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +40,20 @@ public:
 
     // False, with why set, when the bytes are not a whole, sane PNG.
     static bool read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why);
+    // The same, every form through libpng: what the quick path must match.
+    static bool readWithLibpng(const std::string& bytes, int& width, int& height, PixelBuffer& rgba,
+                               std::string* why);
+
+    // Off, read() takes libpng for every picture: for timing the two side by side.
+    static void setQuickPath(bool on) { quickPath() = on; }
+
+private:
+    static bool& quickPath() {
+        static bool on = true;
+        return on;
+    }
+    static bool readChecked(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why,
+                            bool quick);
 };
 
 }  // namespace engine
