@@ -87,7 +87,7 @@ void ButtonLayer::onEnter() {
     if (!_next->getActionByTag(kPulseTag)) {
         const float s = smallScale();
         Action* pulse = _next->runAction(
-            RepeatForever::create(Sequence::create(ScaleTo::create(1.5f, 0.8f * s), ScaleTo::create(1.5f, 1.2f * s))));
+            RepeatForever::create(Sequence::create(ScaleTo::create(1.5f, kPulseLow * s), ScaleTo::create(1.5f, kPulseHigh * s))));
         pulse->setTag(kPulseTag);
     }
     if (_closer && _closer->isRegistered()) return;
@@ -127,6 +127,14 @@ float ButtonLayer::getColumnRight() const {
     for (Node* n : {static_cast<Node*>(_setOn), static_cast<Node*>(_map), _moreGames, _miniGame})
         right = std::max(right, rightEdge(n));
     return right;
+}
+
+Rect ButtonLayer::getNextReach() const {
+    if (!isVisible() || !_next || !_next->isVisible() || !_nextMenu) return Rect();
+    const float k = kPulseHigh * smallScale();
+    const float w = _next->getContentSize().width * k, h = _next->getContentSize().height * k;
+    const Vec2 at = _nextMenu->convertToWorldSpace(_next->getPosition());
+    return Rect(at.x - w * 0.5f, at.y - h * 0.5f, w, h);
 }
 
 MenuItemImage* ButtonLayer::getItem(const std::string& name) const {

@@ -47,9 +47,13 @@ public:
     // games, coins), in world space: a game that moves under the HUD keeps
     // its play right of it.
     float getColumnRight() const;
+    // The next button's box at the top of its pulse, in world space; empty
+    // while it is hidden.
+    Rect getNextReach() const;
 
 private:
     static constexpr int kPulseTag = 77;
+    static constexpr float kPulseLow = 0.8f, kPulseHigh = 1.2f;
     MenuItemImage* makeItem(const char* name, const char* picture, void (ButtonLayer::*handler)(Ref*));
     void fanOut(Node* n, const Vec2& to, float angle);
     void fanIn(Node* n, const Vec2& to, float angle, bool hideAfter, bool animate);

@@ -10,5 +10,6 @@ void hudAway() { ButtonLayer::getInstance()->onDropStartAction(); }
 void hudBack() { ButtonLayer::getInstance()->onDropEndAction(); }
 void showNext(bool visible) { ButtonLayer::getInstance()->setNextVisible(visible); }
 float hudColumnRight() { return ButtonLayer::getInstance()->getColumnRight(); }
+engine::Rect hudNextReach() { return ButtonLayer::getInstance()->getNextReach(); }
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #include "tools/OperateView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
 #include "tools/SelectOperateManager.h"
+#include "views/ScreenScale.h"
+#include "views/Stage.h"
 
 namespace {
 // A mirrored sticker keeps facing its way while it grows or shrinks: the
@@ -17,6 +20,27 @@ float resized(float scale, float by) {
                                  : (size <= OperateView::kSmallest ? OperateView::kSmallest : size);
     return scale < 0 ? -clamped : clamped;
 }
+
+// A button's box on screen at its size in the layout: a press squashes it
+// for a moment, which must not move the ring.
+Rect restingBox(const Node* b) {
+    const Size& s = b->getContentSize();
+    const Vec2& a = b->getAnchorPoint();
+    const Rect local(b->getPositionX() - s.width * a.x, b->getPositionY() - s.height * a.y, s.width, s.height);
+    return b->getParent()->getNodeToWorldTransform().apply(local);
+}
+
+// How far [lo, hi] must move to lie within [low, high].
+float into(float lo, float hi, float low, float high) {
+    if (lo < low) return low - lo;
+    if (hi > high) return high - hi;
+    return 0;
+}
+
+bool overlap(const Rect& a, const Rect& b, float gap) {
+    return a.getMinX() < b.getMaxX() + gap && b.getMinX() - gap < a.getMaxX() && a.getMinY() < b.getMaxY() + gap &&
+           b.getMinY() - gap < a.getMaxY();
+}
 }  // namespace
 
 void OperateView::onRun() {
@@ -24,6 +48,34 @@ void OperateView::onRun() {
         setUINode(layout);
         addChild(layout);
     }
+}
+
+void OperateView::placeAt(const Vec2& world) {
+    setPosition(world);
+    Node* ui = getUINode();
+    if (!ui || ui->getChildren().empty()) return;
+    ui->setPosition(0, 0);
+    Rect ring = restingBox(ui->getChildren().front());
+    for (Node* b : ui->getChildren()) ring = ring.unionWithRect(restingBox(b));
+
+    const Size win = Director::getInstance()->getWinSize();
+    const float gap = kEdgeGap * screen::smallScale();
+    const float left = std::max(0.0f, stage::hudColumnRight()) + gap;
+    Vec2 by(into(ring.getMinX(), ring.getMaxX(), left, win.width - gap),
+            into(ring.getMinY(), ring.getMaxY(), gap, win.height - gap));
+    // Off the next button too: under it or left of it, the shorter way that
+    // stays in the window.
+    const Rect next = stage::hudNextReach();
+    const Rect moved(ring.origin + by, ring.size);
+    if (next.size.width > 0 && overlap(moved, next, gap)) {
+        const float down = next.getMinY() - gap - moved.getMaxY();
+        const float aside = next.getMinX() - gap - moved.getMaxX();
+        const bool downFits = moved.getMinY() + down >= gap;
+        const bool asideFits = moved.getMinX() + aside >= left;
+        if (downFits && (!asideFits || down >= aside)) by.y += down;
+        else if (asideFits) by.x += aside;
+    }
+    ui->setPosition(convertToNodeSpace(world + by));
 }
 
 bool OperateView::onTouchBegan(Touch* touch, Event*) {

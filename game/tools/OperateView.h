@@ -14,6 +14,10 @@ public:
     virtual void setZhuangShi(Node* n) { _zhuangShi = n; }
 
     void onRun() override;
+    // Sets the frame on the sticker's middle (world space). Near an edge the
+    // ring of buttons moves in as a whole, so every button stays inside the
+    // window and off the HUD, where a finger reaches it.
+    void placeAt(const Vec2& world);
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onExit() override;
@@ -31,6 +35,9 @@ public:
     static constexpr float kStep = 0.1f;
     static constexpr float kSmallest = 0.5f;
     static constexpr float kBiggest = 1.5f;
+    // Room kept between the ring and the window's edge or the HUD, in
+    // points of the 1024x768 layout.
+    static constexpr float kEdgeGap = 6;
 
 protected:
     void registerTouchListener() override;

@@ -16,7 +16,7 @@ void SelectOperateManager::addOperate(engine::Node* decoration) {
     if (!frame) return;
     frame->setZhuangShi(decoration);
     stage::effectLayer()->addChild(frame);
-    frame->setPosition(ParManager::worldPositionOf(decoration));
+    frame->placeAt(ParManager::worldPositionOf(decoration));
     _operate = frame;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What views and tools need of the scene's layers, without the app's
 // headers: the app, which owns the layers, defines these.
+#include "engine/base/Geometry.h"
+
 namespace engine {
 class Node;
 }
@@ -17,5 +19,8 @@ void showNext(bool visible);
 // The right edge of the HUD's button column on the left, in world space:
 // a game that moves under it keeps its play right of this.
 float hudColumnRight();
+// Where the HUD's next button reaches at the top of its pulse, in world
+// space; an empty box while it is hidden.
+engine::Rect hudNextReach();
 
 }  // namespace stage

@@ -14,6 +14,8 @@ struct Window {
 inline constexpr Window kWindows[] = {
     {"Wide1280x720", 1280, 720}, {"Tall1024x1024", 1024, 1024}, {"Large2048x1536", 2048, 1536}};
 
+inline void PrintTo(const Window& w, std::ostream* os) { *os << w.name; }
+
 inline std::string windowName(const ::testing::TestParamInfo<Window>& row) { return row.param.name; }
 
 template <class Hall>

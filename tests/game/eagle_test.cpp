@@ -71,7 +71,10 @@ TEST_F(EagleGame, BirdsComeEveryThreeSecondsFlappingAndLeaveOffTheLeftEdge) {
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
 }
 
-TEST_F(EagleGame, TheEagleFlapsAndBeatsItsWingsOnlyWhileItIsSeen) {
+// The wings flap from the start; their beat is heard only while the child
+// steers: not over the keeper's line or the countdown, nor once the
+// well-done panel is up.
+TEST_F(EagleGame, TheEagleFlapsAllAlongAndItsWingBeatIsHeardOnlyInPlay) {
     Node* up = eagle()->getChildByName("shang");
     Node* down = eagle()->getChildByName("xia");
     seconds(0.1);
@@ -80,13 +83,34 @@ TEST_F(EagleGame, TheEagleFlapsAndBeatsItsWingsOnlyWhileItIsSeen) {
     seconds(0.2);
     EXPECT_FALSE(up->isVisible());
     EXPECT_TRUE(down->isVisible());
+    ASSERT_NE(waitForChild<FeiQinDuiHuaView>(game, 2.0), nullptr);
+    EXPECT_EQ(countOf(effectsPlayed(), "ert_2/chibang.mp3"), 0) << "before the keeper";
+    seconds(0.8);
+    shot("eagle-keeper");
+    ASSERT_TRUE(closeKeeper());
+    EXPECT_EQ(countOf(effectsPlayed(), "ert_2/chibang.mp3"), 0) << "while the keeper talks";
+    DaoJiShiView* countdown = childView<DaoJiShiView>(game);
+    ASSERT_NE(countdown, nullptr);
+    tapWith(kTap, centreOf(countdown->getUINode()->getChildByTag(4)));
+    int counted = 0;
+    for (; counted < 4 * 60 && game->getStep() == Step::STEP_PREPARE; ++counted) {
+        ASSERT_EQ(countOf(effectsPlayed(), "ert_2/chibang.mp3"), 0) << "counting down, frame " << counted;
+        if (counted == 60) shot("eagle-countdown");
+        frames(1);
+    }
+    EXPECT_GT(counted, 2 * 60) << "the countdown ran";
+    ASSERT_EQ(game->getStep(), Step::STEP_PLAY);
+    putFingerDown();
     audio->clearLog();
     seconds(2.0);
-    EXPECT_EQ(countOf(effectsPlayed(), "ert_2/chibang.mp3"), 5) << "every 0.4 s";
-    eagle()->setVisible(false);
+    EXPECT_EQ(countOf(effectsPlayed(), "ert_2/chibang.mp3"), 5) << "every 0.4 s in play";
+    catchUpTo(FeiQinYingView::kBirdsToWin);
+    ASSERT_EQ(game->getStep(), Step::STEP_WON);
+    ASSERT_TRUE(eagle()->isVisible());
     audio->clearLog();
     seconds(2.0);
-    EXPECT_EQ(countOf(effectsPlayed(), "ert_2/chibang.mp3"), 0);
+    EXPECT_EQ(countOf(effectsPlayed(), "ert_2/chibang.mp3"), 0) << "under the well-done panel";
+    EXPECT_TRUE(up->isVisible() != down->isVisible()) << "still flapping";
 }
 
 // A vulture is announced by the red edge over the whole window and the "!"

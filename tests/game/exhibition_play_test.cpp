@@ -1,7 +1,8 @@
 // The exhibition hall played from launch by touches alone: six stickers
 // dragged out of the list, moved, turned round, resized and re-layered, a
 // backdrop, the camera zoomed, the photo taken and kept; the picture in the
-// pictures folder shows those stickers and none of the camera's controls.
+// pictures folder shows those stickers, and neither the camera's controls nor
+// the stage's camera button.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -168,9 +169,14 @@ TEST_F(ExhibitionPlay, FromLaunchStickersBackdropZoomAndThePhotoInThePicturesFol
     shot("exhibition-play-camera");
 
     // What the photo must show: each sticker's own pixels, found by drawing
-    // the stage with and without it (the camera's controls left out, as the
-    // shutter leaves them out).
+    // the stage with and without it; and what it must not: the camera's
+    // controls and the stage's camera button that opens them.
+    Node* cameraButton = hall->getUINode()->getChildByName("zhaoxiang");
+    ASSERT_NE(cameraButton, nullptr);
+    ASSERT_TRUE(cameraButton->isVisible()) << "the stage's camera button shows under the open camera";
     camera()->setVisible(false);
+    RefPtr<Image> withButton(render());
+    cameraButton->setVisible(false);
     RefPtr<Image> with(render());
     std::map<int, RefPtr<Image>> without;
     for (Node* s : stickers()) {
@@ -178,16 +184,19 @@ TEST_F(ExhibitionPlay, FromLaunchStickersBackdropZoomAndThePhotoInThePicturesFol
         without[s->getTag()] = render();
         s->setVisible(true);
     }
+    cameraButton->setVisible(true);
     camera()->setVisible(true);
     RefPtr<Image> withCamera(render());
     std::map<int, Rect> boxes;
     for (Node* s : stickers()) boxes[s->getTag()] = rows(NodePath::worldBoundingBox(s));
     const Rect shutterBox = rows(NodePath::worldBoundingBox(cameraNode("save")));
+    const Rect buttonBox = rows(NodePath::worldBoundingBox(cameraButton));
 
     tap(centreOf(cameraNode("save")));
     PrintScreenView* panel = childView<PrintScreenView>(UiLayer::getInstance());
     ASSERT_NE(panel, nullptr) << "the shutter opens the photo panel";
     EXPECT_TRUE(camera()->isVisible()) << "the camera is back after the shot";
+    EXPECT_TRUE(cameraButton->isVisible()) << "and so is the stage's camera button";
     seconds(0.6);
     shot("exhibition-play-panel");
     tap(centreOf(panel->getUINode()->getChildByName("photo")));
@@ -201,7 +210,8 @@ TEST_F(ExhibitionPlay, FromLaunchStickersBackdropZoomAndThePhotoInThePicturesFol
     ASSERT_EQ(photo->getHeight(), 768);
     for (const auto& [tag, box] : boxes)
         EXPECT_GT(showing(photo.get(), with.get(), without[tag].get(), box), 0.9) << "sticker " << tag;
-    EXPECT_LT(showing(photo.get(), withCamera.get(), with.get(), shutterBox), 0.1) << "the shutter is in the photo";
+    EXPECT_LT(showing(photo.get(), withCamera.get(), withButton.get(), shutterBox), 0.1) << "the shutter is in the photo";
+    EXPECT_LT(showing(photo.get(), withButton.get(), with.get(), buttonBox), 0.1) << "the camera button is in the photo";
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
 
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,10 +1,14 @@
 // The exhibition hall's rules, played by touch: the editing frame's layers,
 // sizes, mirror and removal; the list's icons; the girl; the backdrops; the
 // camera's zoom.
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "ExhibitionFixture.h"
+#include "OtherWindows.h"
+#include "app/ButtonLayer.h"
 #include "fx/ParManager.h"
 
 using namespace gametest;
@@ -159,6 +163,78 @@ TEST_F(ExhibitionFrame, ADraggedStickerMovesWithTheFingerAndTheFrameGoesWithIt) 
     EXPECT_EQ(frame()->getZhuangShi(), panda);
     EXPECT_EQ(frame()->getPosition(), ParManager::worldPositionOf(panda));
 }
+
+// A sticker taken by the finger to an edge or a corner of the window: the
+// frame's whole ring of buttons stays inside the window, right of the HUD's
+// column and off the next button (watched through a whole pulse), and each
+// button still works. In the middle the ring sits round the sticker.
+struct Place {
+    const char* name;
+    float x, y;  // shares of the window
+};
+const Place kPlaces[] = {{"middle", 0.5f, 0.5f}, {"left", 0, 0.5f},     {"right", 1, 0.5f},
+                         {"top", 0.5f, 1},       {"bottom", 0.5f, 0},   {"top_left", 0, 1},
+                         {"top_right", 1, 1},    {"bottom_left", 0, 0}, {"bottom_right", 1, 0}};
+void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
+const Window kFrameWindows[] = {{"Classic1024x768", 1024, 768}, {"Wide1280x720", 1280, 720}, {"Tall768x1024", 768, 1024}};
+
+class FrameAtTheEdge : public Exhibition, public ::testing::WithParamInterface<std::tuple<Window, Place>> {
+protected:
+    Size winSize() const override { return {std::get<0>(GetParam()).w, std::get<0>(GetParam()).h}; }
+};
+
+TEST_P(FrameAtTheEdge, EveryButtonOfTheRingStaysWholeOnScreenAndOffTheHud) {
+    const auto& [window, place] = GetParam();
+    const Vec2 middle(window.w / 2, window.h / 2);
+    hall->addDongWu(9, stage()->convertToNodeSpace(middle).x, stage()->convertToNodeSpace(middle).y);
+    seconds(1);
+    Node* panda = stage()->getChildByTag(9);
+    ASSERT_NE(panda, nullptr);
+    // The finger's last point is a pixel inside the window.
+    const Vec2 to(std::clamp(place.x * window.w, 1.0f, window.w - 1), std::clamp(place.y * window.h, 1.0f, window.h - 1));
+    drag(centreOf(panda), to, 10);
+    ASSERT_NE(frame(), nullptr);
+    ASSERT_EQ(frame()->getZhuangShi(), panda);
+    EXPECT_EQ(frame()->getPosition(), ParManager::worldPositionOf(panda));
+    if (std::string(place.name) == "middle") {
+        EXPECT_EQ(frame()->getUINode()->convertToWorldSpace(Vec2(0, 0)), ParManager::worldPositionOf(panda))
+            << "room enough: the ring sits round the sticker";
+    }
+
+    const float column = ButtonLayer::getInstance()->getColumnRight();
+    ASSERT_GT(column, 0) << "the hall has the HUD's column";
+    Node* next = ButtonLayer::getInstance()->getItem("next");
+    ASSERT_TRUE(next && next->isVisible()) << "the hall shows the next button";
+    const int pulse = 3 * 60;
+    for (int f = 0; f < pulse; f += 5) {
+        const Rect nextBox = NodePath::worldBoundingBox(next);
+        for (Node* b : frame()->getUINode()->getChildren()) {
+            const Rect box = NodePath::worldBoundingBox(b);
+            if (f == 0) {
+                EXPECT_TRUE(box.getMinX() >= 0 && box.getMinY() >= 0 && box.getMaxX() <= window.w && box.getMaxY() <= window.h)
+                    << b->getName() << " from " << box.getMinX() << "," << box.getMinY() << " to " << box.getMaxX() << ","
+                    << box.getMaxY();
+                EXPECT_GT(box.getMinX(), column) << b->getName() << " under the HUD's column";
+            }
+            EXPECT_FALSE(box.intersectsRect(nextBox)) << b->getName() << " over the next button, frame " << f;
+        }
+        if (HasFailure()) break;
+        frames(5);
+    }
+    shot(std::string("exhibition-frame-") + window.name + "-" + place.name);
+    // Every button is the frame's where it shows: the last ones pressed
+    // take the sticker away.
+    for (const char* b : {"fanzhuan", "fangda", "suoxiao", "shangceng", "xiaceng", "dingceng", "diceng"})
+        ASSERT_NO_FATAL_FAILURE(pressButton(b));
+    EXPECT_FLOAT_EQ(panda->getScaleX(), -1) << "turned round";
+    ASSERT_NO_FATAL_FAILURE(pressButton("shanchu"));
+    EXPECT_TRUE(stickers().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FrameAtTheEdge, ::testing::Combine(::testing::ValuesIn(kFrameWindows), ::testing::ValuesIn(kPlaces)),
+                         [](const ::testing::TestParamInfo<std::tuple<Window, Place>>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+                         });
 
 // An icon at any opacity but 255 places nothing, tapped or dropped.
 struct IconCase {

@@ -19,7 +19,7 @@ protected:
         seconds(1.2);
     }
     Node* tool(const char* name) { return part(tray, (std::string("tool/tool1/") + name).c_str()); }
-    Finger with(int step) { return finger(tray, ZhenXiHuHouToolView::toolOf(step)->work); }
+    Finger with(int step) { return finger(tray, ZhenXiHuHouToolView::toolOf(step)->tip); }
     // Straight to a later tool: the play from launch uses them all in turn.
     void jumpTo(int step) {
         lemur->changeStep(step);

@@ -234,7 +234,7 @@ TEST_F(RarePlay, FromLaunchTheLemurGetsEveryTreatmentInOrder) {
     ASSERT_EQ(lemur->getStep(), HUHOU_STEP_NIEZI);
     ZhenXiHuHouToolView* tray = lemur->getTray();
     auto tool = [&](const char* name) { return part(tray, (std::string("tool/tool1/") + name).c_str()); };
-    auto share = [](int step) { return ZhenXiHuHouToolView::toolOf(step)->work; };
+    auto share = [](int step) { return ZhenXiHuHouToolView::toolOf(step)->tip; };
     seconds(1.2);
     shot("rare-lemur-1-hurt");
 

@@ -68,8 +68,10 @@ void FeiQinYingView::addYingAction() {
     if (!ying) return;
     const float t = kFlapSeconds;
     if (Node* up = ying->getChildByName("shang"))
-        up->runAction(RepeatForever::create(Sequence::create(CallFunc::create([ying] {
-                                                                 if (ying->isVisible())
+        // The wings flap all along, but their beat is the sound of the
+        // child's flight: silent under the keeper, the countdown and the panels.
+        up->runAction(RepeatForever::create(Sequence::create(CallFunc::create([this, ying] {
+                                                                 if (getStep() == STEP_PLAY && ying->isVisible())
                                                                      SoundManager::getInstance()->playEffect("ert_2/chibang.mp3");
                                                              }),
                                                              Show::create(), DelayTime::create(t), Hide::create(),

@@ -11,16 +11,16 @@
 
 namespace {
 const MengShouLaoHuToolView::Tool kTools[] = {
-    {"kouqiqingxinji", MENGSHOU_STEP_KOUQI, 0, {0.8f, 0.75f}},
-    {"dianzuan", MENGSHOU_STEP_DIANZUAN, 0, {2.65f, -0.67f}},
-    {"gouzi", MENGSHOU_STEP_GOUZI, 0, {0.8f, 0.8f}},
-    {"shigao", MENGSHOU_STEP_SHIGAO, 0, {0.8f, -0.2f}},
-    {"yaxian", MENGSHOU_STEP_YAXIAN, 0, {0.7f, 0.57f}},
-    {"qianzi", MENGSHOU_STEP_QIANZI_1, MENGSHOU_STEP_QIANZI_2, {0.7f, 0.7f}},
-    {"xishuiqiang", MENGSHOU_STEP_XISHUI, 0, {1.89f, -1.92f}},
-    {"yashua", MENGSHOU_STEP_YASHUA, 0, {0.3f, 0.3f}},
-    {"yagao", MENGSHOU_STEP_YAGAO, 0, {0.8f, -0.2f}},
-    {"penshuiqi", MENGSHOU_STEP_PENSHUI, 0, {0.8f, 0.7f}},
+    {{"kouqiqingxinji", MENGSHOU_STEP_KOUQI, {0.8f, 0.75f}}, 0},
+    {{"dianzuan", MENGSHOU_STEP_DIANZUAN, {2.65f, -0.67f}}, 0},
+    {{"gouzi", MENGSHOU_STEP_GOUZI, {0.8f, 0.8f}}, 0},
+    {{"shigao", MENGSHOU_STEP_SHIGAO, {0.8f, -0.2f}}, 0},
+    {{"yaxian", MENGSHOU_STEP_YAXIAN, {0.7f, 0.57f}}, 0},
+    {{"qianzi", MENGSHOU_STEP_QIANZI_1, {0.7f, 0.7f}}, MENGSHOU_STEP_QIANZI_2},
+    {{"xishuiqiang", MENGSHOU_STEP_XISHUI, {1.89f, -1.92f}}, 0},
+    {{"yashua", MENGSHOU_STEP_YASHUA, {0.3f, 0.3f}}, 0},
+    {{"yagao", MENGSHOU_STEP_YAGAO, {0.8f, -0.2f}}, 0},
+    {{"penshuiqi", MENGSHOU_STEP_PENSHUI, {0.8f, 0.7f}}, 0},
 };
 constexpr const char* kSprayLoop = "pentou.mp3";
 constexpr const char* kDrillLoop = "ert_3/dianzuan.mp3";
@@ -36,9 +36,7 @@ bool anyShown(Node* group) {
 }  // namespace
 
 const MengShouLaoHuToolView::Tool* MengShouLaoHuToolView::tool(const std::string& name) {
-    for (const Tool& t : kTools)
-        if (name == t.name) return &t;
-    return nullptr;
+    return trayToolNamed(kTools, name);
 }
 
 MengShouGuanView* MengShouLaoHuToolView::hall() { return dynamic_cast<MengShouGuanView*>(getParent()); }

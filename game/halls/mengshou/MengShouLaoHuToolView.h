@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/ToolView.h"
+#include "tools/TrayTool.h"
 
 class MengShouGuanView;
 class MengShouLaoHuZuiView;
@@ -19,11 +20,8 @@ public:
     void onToolDropEnded(Touch* touch) override;
     void changeStep(int step);
 
-    struct Tool {
-        const char* name;
-        int step;
+    struct Tool : TrayTool {
         int secondStep;  // the pliers pull two teeth; 0 for the others
-        Vec2 tip;        // the working point's share of the picture
     };
     static const Tool* tool(const std::string& name);
     Node* getTool(const char* name);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ButtonLayer.h"
 #include "fx/ParManager.h"
 #include "fx/SoundManager.h"
 #include "halls/zhanshi/ZhanShiListView.h"
@@ -93,7 +94,7 @@ void ZhanShiView::onTouchMoved(Touch* touch, Event*) {
     _touchLast = touch->getLocation();
     if (animal)
         if (OperateView* frame = SelectOperateManager::getInstance()->getOperate())
-            frame->setPosition(ParManager::worldPositionOf(n));
+            frame->placeAt(ParManager::worldPositionOf(n));
 }
 
 void ZhanShiView::onTouchEnded(Touch* touch, Event*) {
@@ -128,4 +129,15 @@ void ZhanShiView::closeCamera() {
         stage->setScale(screen::smallScale());
         stage->setPosition(_home);
     }
+}
+
+void ZhanShiView::takePhoto() {
+    // Whatever a child presses stays out of the picture, as the HUD does.
+    std::vector<Node*> controls;
+    for (Node* c : getChildren())
+        if (dynamic_cast<ZhanShiZhaoXiangView*>(c) && c->isVisible()) controls.push_back(c);
+    if (Node* button = ui("zhaoxiang"); button && button->isVisible()) controls.push_back(button);
+    for (Node* c : controls) c->setVisible(false);
+    ButtonLayer::getInstance()->onSave(nullptr);
+    for (Node* c : controls) c->setVisible(true);
 }

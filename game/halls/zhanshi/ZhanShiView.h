@@ -28,6 +28,9 @@ public:
     void openCamera();
     // ... and the camera is put away: everything as it was before it opened.
     void closeCamera();
+    // The shutter: the photo panel opens on a picture of the stage alone,
+    // without the open camera's controls or the stage's camera button.
+    void takePhoto();
 
     ZhanShiToolView* getToolView() const { return _toolView; }
     ZhanShiListView* getListView() const { return _listView; }

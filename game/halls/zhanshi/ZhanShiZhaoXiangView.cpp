@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/ButtonLayer.h"
 #include "fx/ReaderManager.h"
 #include "fx/SoundManager.h"
 #include "halls/zhanshi/ZhanShiView.h"
@@ -61,10 +60,7 @@ void ZhanShiZhaoXiangView::onTouchEnded(Touch* touch, Event*) {
     setClickNode(nullptr);
     if (!n || !getIsClickNode(n, touch->getLocation())) return;
     if (n->getName() == "save") {
-        // The camera's own buttons stay out of the picture.
-        setVisible(false);
-        ButtonLayer::getInstance()->onSave(nullptr);
-        setVisible(true);
+        if (auto* hall = dynamic_cast<ZhanShiView*>(getParent())) hall->takePhoto();
     } else if (n->getName() == "fanhui") {
         SoundManager::getInstance()->playClickTool();
         RefPtr<Node> keep(this);

@@ -11,19 +11,15 @@
 using T = ZhenXiHuHouToolView;
 
 const ZhenXiHuHouToolView::Tool ZhenXiHuHouToolView::kTools[5] = {
-    {HUHOU_STEP_NIEZI, "niezi", {0.4f, 0.4f}, 1.2f, "", &T::beginTweezers, &T::moveTweezers, &T::endTweezers},
-    {HUHOU_STEP_CHUANGKETIE, "chuangketie", {0.3f, 0.3f}, 0.7f, "", &T::beginBandAid, &T::moveBandAid, &T::endBandAid},
-    {HUHOU_STEP_BINGDAI, "bingdai", {0.3f, 0.3f}, 1.2f, "", &T::beginIcePack, &T::moveIcePack, &T::endIcePack},
-    {HUHOU_STEP_YAOGAO, "yaogao", {0.8f, -0.2f}, 1.2f, "", &T::beginOintment, &T::moveOintment, &T::endOintment},
-    {HUHOU_STEP_YANYAOSHUI, "yanyaoshui", {0.8f, 0.8f}, 1.2f, "ert_4/ert_huho/tanchu/sy/ert_yanyaoshui.png",
+    {{"niezi", HUHOU_STEP_NIEZI, {0.4f, 0.4f}}, 1.2f, "", &T::beginTweezers, &T::moveTweezers, &T::endTweezers},
+    {{"chuangketie", HUHOU_STEP_CHUANGKETIE, {0.3f, 0.3f}}, 0.7f, "", &T::beginBandAid, &T::moveBandAid, &T::endBandAid},
+    {{"bingdai", HUHOU_STEP_BINGDAI, {0.3f, 0.3f}}, 1.2f, "", &T::beginIcePack, &T::moveIcePack, &T::endIcePack},
+    {{"yaogao", HUHOU_STEP_YAOGAO, {0.8f, -0.2f}}, 1.2f, "", &T::beginOintment, &T::moveOintment, &T::endOintment},
+    {{"yanyaoshui", HUHOU_STEP_YANYAOSHUI, {0.8f, 0.8f}}, 1.2f, "ert_4/ert_huho/tanchu/sy/ert_yanyaoshui.png",
      &T::beginEyeDrops, &T::moveEyeDrops, &T::endEyeDrops},
 };
 
-const ZhenXiHuHouToolView::Tool* ZhenXiHuHouToolView::toolOf(int step) {
-    for (const Tool& t : kTools)
-        if (t.step == step) return &t;
-    return nullptr;
-}
+const ZhenXiHuHouToolView::Tool* ZhenXiHuHouToolView::toolOf(int step) { return trayToolOfStep(kTools, step); }
 
 namespace {
 std::vector<Node*> childrenOf(Node* group) {
@@ -72,7 +68,7 @@ void ZhenXiHuHouToolView::onToolDropMoved(Touch* touch) {
     Sprite* ghost = getDropingView();
     const Tool* t = lemur() ? toolOf(lemur()->getStep()) : nullptr;
     if (!getDropNode() || !ghost || !t) return;
-    if (ghost->isVisible()) (this->*t->move)(getWorkingPoint(touch, t->work));
+    if (ghost->isVisible()) (this->*t->move)(getWorkingPoint(touch, t->tip));
     onDropMove(touch);
 }
 

@@ -2,6 +2,7 @@
 // The lemur's first-aid tray: each tool is picked up only in its own step,
 // and what it does to the lemur is a row of the tool table.
 #include "tools/ToolView.h"
+#include "tools/TrayTool.h"
 
 class ZhenXiHuHouView;
 
@@ -16,10 +17,7 @@ public:
     // The lemur's new step: that step's tool comes in.
     void changeStep(int step);
 
-    struct Tool {
-        int step;
-        const char* name;  // in "tool"/"tool1"
-        Vec2 work;         // the working point's share of the picture
+    struct Tool : TrayTool {
         float scale;
         const char* picture;  // "" lifts a copy of the tool
         void (ZhenXiHuHouToolView::*begin)();
