@@ -20,12 +20,8 @@ RenderTexture* RenderTexture::create(int width, int height) {
 
 bool RenderTexture::init(int width, int height) {
     if (!Node::init() || width <= 0 || height <= 0) return false;
-    Image* img = Image::create(width, height);
-    if (!img) return false;
     _texture = new Texture2D();
-    _texture->initWithImage(img);
-    _texture->setRenderTarget(true);
-    _texture->setPremultipliedAlpha(true);
+    if (!_texture->initAsTarget(width, height)) return false;
     _sprite = Sprite::createWithTexture(_texture);
     if (!_sprite) return false;
     const Size size = _texture->getContentSize();

@@ -127,10 +127,7 @@ bool SdlRenderer::init(SDL_Window* window, const char* driver, int w, int h, boo
     _frameH = h;
     SDL_RenderSetLogicalSize(_sdl, w, h);
 
-    Image* img = Image::create(w, h);
-    _frame = Texture2D::createWithImage(img);
-    _frame->setRenderTarget(true);
-    _frame->setPremultipliedAlpha(true);
+    _frame = Texture2D::createTarget(w, h);
     if (!textureFor(_frame.get())) return false;
     _levels.push_back({_frame.get(), w, h, {}});
     bindTarget(_frame.get());
@@ -150,8 +147,30 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::destroyHandle(void* p) {
     auto* h = static_cast<Handle*>(p);
     h->owner->forget(h);
+    if (h->texture->isRenderTarget()) h->owner->detachTarget(h);
     SDL_DestroyTexture(h->sdl);
     delete h;
+}
+
+// SDL's OpenGL renderers draw into targets of one size through one shared
+// framebuffer, and leave the last target attached to it: deleted, its pixels
+// would live on there (a whole frame's worth for the loading cover) until
+// another target of its size is drawn into.
+void SdlRenderer::detachTarget(Handle* h) {
+    using Attach = void (*)(unsigned target, unsigned attachment, unsigned texTarget, unsigned texture, int level);
+    const char* name = _driver == "opengl" ? "glFramebufferTexture2DEXT"
+                       : _driver == "opengles2" ? "glFramebufferTexture2D"
+                                                : nullptr;
+    auto attach = name ? reinterpret_cast<Attach>(SDL_GL_GetProcAddress(name)) : nullptr;
+    if (!attach) return;
+    constexpr unsigned kFramebuffer = 0x8D40, kColour0 = 0x8CE0, kTexture2D = 0x0DE1;
+    flush();
+    SDL_Texture* was = SDL_GetRenderTarget(_sdl);
+    SDL_SetRenderTarget(_sdl, h->sdl);
+    SDL_RenderFlush(_sdl);
+    attach(kFramebuffer, kColour0, kTexture2D, 0, 0);
+    SDL_SetRenderTarget(_sdl, was == h->sdl ? nullptr : was);
+    if (!_levels.empty()) applyClip();
 }
 
 void SdlRenderer::forget(Handle* h) {
@@ -185,6 +204,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         int x0, y0, x1, y1;
         if (tex->holdsPixels() && tex->getChangedRegion(x0, y0, x1, y1)) {
             uploadPart(h, tex, x0, y0, x1, y1);
+        } else if (tex->isRenderTarget() && !tex->holdsPixels()) {
+            clearTarget(h);
         } else if (tex->pixelsForUpload()) {
             // One pass multiplies, measures the alpha and sends the whole.
             h->opaque = true;
@@ -209,12 +230,19 @@ void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, 
     Image* img = tex->pixelsForUpload();
     const int w = x1 - x0, rows = y1 - y0, iw = img->getWidth();
     const bool multiply = !tex->hasPremultipliedAlpha();
-    _scratch.resize(static_cast<std::size_t>(w) * rows * 4);
+    // Pixels that go once uploaded are multiplied where they are: a copy
+    // the size of a background would stay behind as the scratch's capacity.
+    const bool inPlace = x0 == 0 && x1 == iw && tex->dropsPixelsAfterUpload();
+    uint8_t* sent = img->getData() + static_cast<std::size_t>(y0) * iw * 4;
+    if (!inPlace) {
+        _scratch.resize(static_cast<std::size_t>(w) * rows * 4);
+        sent = _scratch.data();
+    }
     unsigned alphaAnd = 255;
     int bx0 = x1, by0 = y1, bx1 = -1, by1 = -1;
     for (int y = y0; y < y1; ++y) {
         const uint8_t* in = img->getData() + (static_cast<std::size_t>(y) * iw + x0) * 4;
-        uint8_t* out = _scratch.data() + static_cast<std::size_t>(y - y0) * w * 4;
+        uint8_t* out = sent + static_cast<std::size_t>(y - y0) * w * 4;
         int first = -1, last = -1;
         for (int x = 0; x < w; ++x, in += 4, out += 4) {
             const uint8_t a = in[3];
@@ -233,7 +261,7 @@ void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, 
         by0 = std::min(by0, y), by1 = y;
     }
     SDL_Rect r{x0, y0, w, rows};
-    SDL_UpdateTexture(h->sdl, &r, _scratch.data(), w * 4);
+    SDL_UpdateTexture(h->sdl, &r, sent, w * 4);
     if (tex->isRenderTarget()) return;
     h->opaque = h->opaque && alphaAnd == 255;
     if (bx1 < 0) return;
@@ -245,6 +273,17 @@ void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, 
     }
     h->x0 = std::min(h->x0, bx0), h->y0 = std::min(h->y0, by0);
     h->x1 = std::max(h->x1, bx1), h->y1 = std::max(h->y1, by1);
+}
+
+// A new target starts transparent, as a picture made in memory would.
+void SdlRenderer::clearTarget(Handle* h) {
+    flush();
+    SDL_Texture* was = SDL_GetRenderTarget(_sdl);
+    SDL_SetRenderTarget(_sdl, h->sdl);
+    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
+    SDL_RenderClear(_sdl);
+    SDL_SetRenderTarget(_sdl, was);
+    if (!_levels.empty()) applyClip();
 }
 
 Size SdlRenderer::getTargetSize() const {
@@ -515,6 +554,8 @@ void SdlRenderer::beginFrame(const Color4B& clearColour) {
     if (straight != _wasStraight) _damage.forget();
     _wasStraight = straight;
     _levels[0].texture = straight ? nullptr : _frame.get();
+    // Not needed while frames go onto the window (made again after a resize).
+    if (straight) _frame->releaseBackend();
     bindTarget(_levels[0].texture);
     if (!_damageOn) {
         clear(clearColour);

@@ -114,6 +114,8 @@ private:
     SDL_Texture* textureFor(Texture2D* tex);
     // Uploads columns [x0, x1) and rows [y0, y1) of the texture's picture.
     void uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1);
+    void clearTarget(Handle* h);
+    void detachTarget(Handle* h);
     void forget(Handle* h);
     void bindTarget(Texture2D* target);
     bool windowHoldsFrame();

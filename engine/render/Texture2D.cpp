@@ -11,6 +11,8 @@ namespace engine {
 
 Texture2D* Texture2D::createWithImage(Image* image) { return createAutoreleased<Texture2D>(image); }
 
+Texture2D* Texture2D::createTarget(int width, int height) { return createAutoreleased<Texture2D>(width, height); }
+
 Texture2D::~Texture2D() {
     releaseBackend();
     if (_image) _image->release();
@@ -22,11 +24,27 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
+bool Texture2D::initAsTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    _width = width;
+    _height = height;
+    _renderTarget = true;
+    _premultiplied = true;
+    _changedAll = true;
+    ++_version;
+    return true;
+}
+
 Image* Texture2D::getImage() const {
     // Whoever asks may change them (painting does): they stay from now on.
     const_cast<Texture2D*>(this)->_reloadable = false;
     if (!_image) reload();
+    if (!_image && _renderTarget && (_image = Image::create(_width, _height))) _image->retain();
     return _image;
+}
+
+bool Texture2D::dropsPixelsAfterUpload() const {
+    return _reloadable && _image && _image->getReferenceCount() == 1;
 }
 
 Image* Texture2D::pixelsForUpload() const {
@@ -85,7 +103,7 @@ void Texture2D::setUploadedVersion(unsigned v) {
     _cx0 = _cy0 = _cx1 = _cy1 = 0;
     // The renderer has them now; the file has them too. Pixels someone else
     // still holds are theirs to keep.
-    if (_reloadable && _image && _image->getReferenceCount() == 1) {
+    if (dropsPixelsAfterUpload()) {
         _image->release();
         _image = nullptr;
     }
@@ -190,6 +208,14 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+}
+
+void TextureCache::removeTextureIfUnused(const std::string& name) {
+    float scale = 1;
+    auto it = _textures.find(resolve(name, &scale));
+    if (it == _textures.end() || it->second->getReferenceCount() != 1) return;
+    it->second->release();
+    _textures.erase(it);
 }
 
 void TextureCache::removeAllTextures() {

@@ -17,9 +17,15 @@ class Image;
 class Texture2D : public Ref {
 public:
     static Texture2D* createWithImage(Image* image);
+    static Texture2D* createTarget(int width, int height);  // see initAsTarget
     ~Texture2D() override;
     bool init(Image* image) { return initWithImage(image); }
+    bool init(int width, int height) { return initAsTarget(width, height); }
     bool initWithImage(Image* image);
+    // A picture drawn into on the renderer's side (a render texture, the
+    // frame): it starts transparent and keeps no pixels in memory, as the
+    // renderer's copy is the picture.
+    bool initAsTarget(int width, int height);
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     // In points: a 2x picture has twice the pixels of its 1x twin, the same size.
@@ -28,7 +34,8 @@ public:
     float getScale() const { return _scale; }
     void setScale(float s) { _scale = s > 0 ? s : 1.0f; }
     // The pixels; after changing them call updateWithImage(getImage()), or
-    // updateRegion() when only a part changed.
+    // updateRegion() when only a part changed. A target that keeps none
+    // gets transparent ones, and keeps them.
     Image* getImage() const;
     // The pixels to upload, loaded again from the file when they were let go;
     // unlike getImage() this does not keep them.
@@ -37,6 +44,8 @@ public:
     // after each upload.
     void setReloadable(bool on) { _reloadable = on; }
     bool holdsPixels() const { return _image != nullptr; }
+    // The pixels go once uploaded, so the upload may change them in place.
+    bool dropsPixelsAfterUpload() const;
     void updateWithImage(Image* image);
     // Columns [x0, x1) and rows [y0, y1) from the top have changed: the next
     // draw uploads only the part changed since the last upload.
@@ -97,6 +106,8 @@ public:
     static int pictureScaleForFrame(float w, float h);
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeUnusedTextures();
+    // Drops the one picture if nothing but the cache holds it.
+    void removeTextureIfUnused(const std::string& name);
     void removeAllTextures();
     std::size_t size() const { return _textures.size(); }
     // What the cached pictures' pixels take, in bytes, as the renderer holds

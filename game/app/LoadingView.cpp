@@ -4,6 +4,10 @@
 #include "engine/render/FadeOutTRTiles.h"
 #include "engine/render/Sprite.h"
 
+namespace {
+const char* const kPicture = "loader/loading.png";
+}
+
 void LoadingView::onEnter() {
     NodeGrid::onEnter();
     if (_swallow) return;
@@ -12,7 +16,7 @@ void LoadingView::onEnter() {
     _swallow->onTouchBegan = [](Touch*, Event*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_swallow, this);
     Size win = Director::getInstance()->getWinSize();
-    if (Sprite* cover = Sprite::create("loader/loading.png")) {
+    if (Sprite* cover = Sprite::create(kPicture)) {
         cover->setPosition(win.width / 2, win.height / 2);
         cover->setScale(ScreenManager::getInstance()->getScreenBigScale());
         cover->setOpacity(0);
@@ -24,4 +28,12 @@ void LoadingView::onEnter() {
 void LoadingView::onClear() {
     runAction(FadeOutTRTiles::create(1.5f, Size(8, 8)));
     runAction(Sequence::create(DelayTime::create(1.5f), RemoveSelf::create()));
+}
+
+void LoadingView::onExit() {
+    NodeGrid::onExit();
+    // A whole screen of pixels, shown again only at the next change of
+    // scene; decoding it then costs less than holding it all the while.
+    removeAllChildren();
+    TextureCache::getInstance().removeTextureIfUnused(kPicture);
 }

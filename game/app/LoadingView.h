@@ -11,6 +11,7 @@ public:
     static LoadingView* create() { return createAutoreleased<LoadingView>(); }
     const char* getClassName() const override { return "LoadingView"; }
     void onEnter() override;
+    void onExit() override;
     // Tiles away from the top-right over 1.5 s and removes itself.
     void onClear();
 

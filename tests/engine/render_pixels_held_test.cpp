@@ -1,11 +1,13 @@
 // A picture from a file keeps its decoded pixels only until they are
 // uploaded; whoever asks for them later gets them back from the file, and
-// painting keeps them.
+// painting keeps them. Render targets keep none at all.
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "RenderFixture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 
 namespace engine::testing {
@@ -13,6 +15,8 @@ namespace {
 
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kClear{0, 0, 0, 0};
+constexpr Color4B kHalfOrange{200, 100, 50, 128};
 
 class HeldPixels : public RenderFixture {
 protected:
@@ -21,6 +25,7 @@ protected:
         path = "/tmp/menagerie-held-" + std::to_string(getpid()) + ".png";
         Image* img = Image::create(40, 30);
         img->fill(kRed);
+        img->fillRect(30, 0, 10, 30, kHalfOrange);
         ASSERT_TRUE(img->saveToFile(path));
     }
     void TearDown() override {
@@ -69,6 +74,65 @@ TEST_F(HeldPixels, PixelsAskedForComeBackAndStayForPainting) {
     EXPECT_TRUE(near(worldPixel(frame, 35, 25), kRed));
     EXPECT_TRUE(tex->holdsPixels());
     EXPECT_EQ(tex->getImage(), img);
+}
+
+TEST_F(HeldPixels, UploadLeavesStraightPixelsToWhoeverHoldsThem) {
+    // Drawn from the file's own pixels, which go: the file gives them back
+    // unmultiplied.
+    Texture2D* tex = TextureCache::getInstance().addImage(path);
+    Sprite* s = placed(tex);
+    Image* frame = drawFrame(s);
+    EXPECT_TRUE(near(worldPixel(frame, 55, 25), Color4B{100, 50, 25, 255}));
+    EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_EQ(tex->getImage()->getPixel(35, 3), kHalfOrange);
+    // Pixels someone else also holds stay as they were.
+    RefPtr<Image> shared(Image::create(40, 30));
+    shared->fill(kHalfOrange);
+    auto* own = new Texture2D();
+    own->initWithImage(shared.get());
+    own->setPath(path);
+    own->setReloadable(true);
+    AutoreleasePool::getInstance().drain();
+    frame = drawFrame(placed(own));
+    EXPECT_TRUE(near(worldPixel(frame, 25, 25), Color4B{100, 50, 25, 255}));
+    EXPECT_EQ(shared->getPixel(3, 3), kHalfOrange);
+    own->release();
+}
+
+TEST_F(HeldPixels, ARenderTargetHoldsNoPixelsAndStartsClear) {
+    {
+        RefPtr<RenderTexture> used(RenderTexture::create(40, 30));
+        used->beginWithClear(1, 0, 0, 1);
+        used->end();
+        EXPECT_FALSE(used->getTexture()->holdsPixels());
+        EXPECT_EQ(RefPtr<Image>(used->newImage())->getPixel(5, 5), kRed);
+    }
+    AutoreleasePool::getInstance().drain();
+    // A new one of the same size, never cleared, shows nothing of the last.
+    RefPtr<RenderTexture> fresh(RenderTexture::create(40, 30));
+    RefPtr<Image> img(fresh->newImage());
+    ASSERT_NE(img.get(), nullptr);
+    for (auto [x, y] : {std::pair{0, 0}, {20, 15}, {39, 29}}) EXPECT_EQ(img->getPixel(x, y), kClear);
+    EXPECT_FALSE(fresh->getTexture()->holdsPixels());
+}
+
+TEST_F(HeldPixels, ATargetLetGoWhileAnotherIsDrawnIntoLeavesThatOneDrawnInto) {
+    RefPtr<RenderTexture> gone(RenderTexture::create(40, 30));
+    gone->beginWithClear(0, 0, 1, 1);
+    gone->end();
+    AutoreleasePool::getInstance().drain();
+    RefPtr<RenderTexture> kept(RenderTexture::create(40, 30));
+    Sprite* red = placed(flatTexture(40, 30, kRed));
+    red->setPosition(0, 0);
+    kept->begin();
+    renderer->pushClip(Rect(0, 0, 20, 30));
+    gone = RefPtr<RenderTexture>();  // deleted halfway through
+    kept->draw(red);
+    renderer->popClip();
+    kept->end();
+    RefPtr<Image> img(kept->newImage());
+    EXPECT_EQ(img->getPixel(5, 15), kRed);
+    EXPECT_EQ(img->getPixel(35, 15), kClear) << "the clip holds after the other target went";
 }
 
 }  // namespace

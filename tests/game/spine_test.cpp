@@ -78,9 +78,12 @@ TEST_F(SceneFlow, CoverTimingAddsTheViewAt1_3sUncoversAt1_5sAndIsGoneAt3s) {
     EXPECT_GT(cover()->getNumberOfRunningActions(), before);
     frames(89);
     EXPECT_NE(cover(), nullptr);
+    EXPECT_NE(TextureCache::getInstance().getTextureForKey("loader/loading.png"), nullptr);
     frames(1);  // 3.0 s
     AutoreleasePool::getInstance().drain();
     EXPECT_EQ(cover(), nullptr);
+    // Its whole-screen picture is not held until the next change of scene.
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("loader/loading.png"), nullptr);
 }
 
 TEST_F(SceneFlow, WithoutTheCoverTheViewComesAtOnce) {
