@@ -164,12 +164,20 @@ void SdlRenderer::detachTarget(Handle* h) {
     auto attach = name ? reinterpret_cast<Attach>(SDL_GL_GetProcAddress(name)) : nullptr;
     if (!attach) return;
     constexpr unsigned kFramebuffer = 0x8D40, kColour0 = 0x8CE0, kTexture2D = 0x0DE1;
+    onTarget(h, true, [&] {
+        SDL_RenderFlush(_sdl);
+        attach(kFramebuffer, kColour0, kTexture2D, 0, 0);
+    });
+}
+
+// Binds the target, acts on it and binds back whatever was bound before, or
+// the window when that was the target and it is going.
+void SdlRenderer::onTarget(Handle* h, bool going, const std::function<void()>& act) {
     flush();
     SDL_Texture* was = SDL_GetRenderTarget(_sdl);
     SDL_SetRenderTarget(_sdl, h->sdl);
-    SDL_RenderFlush(_sdl);
-    attach(kFramebuffer, kColour0, kTexture2D, 0, 0);
-    SDL_SetRenderTarget(_sdl, was == h->sdl ? nullptr : was);
+    act();
+    SDL_SetRenderTarget(_sdl, going && was == h->sdl ? nullptr : was);
     if (!_levels.empty()) applyClip();
 }
 
@@ -277,13 +285,10 @@ void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, 
 
 // A new target starts transparent, as a picture made in memory would.
 void SdlRenderer::clearTarget(Handle* h) {
-    flush();
-    SDL_Texture* was = SDL_GetRenderTarget(_sdl);
-    SDL_SetRenderTarget(_sdl, h->sdl);
-    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
-    SDL_RenderClear(_sdl);
-    SDL_SetRenderTarget(_sdl, was);
-    if (!_levels.empty()) applyClip();
+    onTarget(h, false, [&] {
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
+        SDL_RenderClear(_sdl);
+    });
 }
 
 Size SdlRenderer::getTargetSize() const {
@@ -555,7 +560,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColour) {
     _wasStraight = straight;
     _levels[0].texture = straight ? nullptr : _frame.get();
     // Not needed while frames go onto the window (made again after a resize).
-    if (straight) _frame->releaseBackend();
+    if (straight && _frame->getBackendHandle()) _frame->releaseBackend();
     bindTarget(_levels[0].texture);
     if (!_damageOn) {
         clear(clearColour);

@@ -6,6 +6,7 @@
 // a frame-sized texture that endFrame() scales onto the window with
 // letterboxing. Either way the frame reads back at its own size.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -116,6 +117,7 @@ private:
     void uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1);
     void clearTarget(Handle* h);
     void detachTarget(Handle* h);
+    void onTarget(Handle* h, bool going, const std::function<void()>& act);
     void forget(Handle* h);
     void bindTarget(Texture2D* target);
     bool windowHoldsFrame();
@@ -187,7 +189,8 @@ private:
     std::vector<PixelBox> _recBoxes;  // each recorded quad's pixel box
 
     SDL_Texture* _under = nullptr;  // the kept bottom draws, composed; made when first wanted
-    FrameDamage _underDamage;
+    std::vector<uint64_t> _underKeys;  // the quads it holds, as last drawn
+    bool _underKnown = false;          // and whether it holds them
     Color4B _underClear{0, 0, 0, 255};
     std::size_t _underCount = 0;     // draws kept there, from the bottom of the list
     struct Tally {

@@ -43,14 +43,22 @@ std::size_t SdlRenderer::chooseUnder(const std::vector<FrameDamage::Change>& cha
     if (boxes.empty()) return std::min(_underCount, n);  // nothing to draw, nothing learnt
     // What each draw costs inside the boxes and over the whole frame, summed
     // from the top and from the bottom of the list.
-    const std::vector<PixelBox> all{{0, 0, _frameW, _frameH}};
+    // A draw's quads are met only against the boxes its whole box meets, and
+    // a draw of one quad is its whole box.
     std::vector<long long> above(n + 1, 0), under(n + 1, 0);
+    std::vector<PixelBox> near;
     for (std::size_t i = n; i-- > 0;) {
         const Recorded& r = _recorded[i];
+        near.clear();
         long long a = 0;
-        if (areaWithin(r.box, boxes) > 0)
-            for (int q = 0; q < r.entryCount; ++q)
-                a += areaWithin(_recBoxes[static_cast<std::size_t>(r.firstEntry + q)], boxes);
+        for (const PixelBox& b : boxes) {
+            const long long m = r.box.meet(b).area();
+            if (m > 0) near.push_back(b), a += m;
+        }
+        if (a > 0 && r.entryCount > 1) {
+            a = 0;
+            for (int q = 0; q < r.entryCount; ++q) a += areaWithin(_recBoxes[static_cast<std::size_t>(r.firstEntry + q)], near);
+        }
         above[i] = above[i + 1] + pixelCost(r) * a;
     }
     for (std::size_t i = 0; i < n; ++i) under[i + 1] = under[i] + pixelCost(_recorded[i]) * _recorded[i].box.area();
@@ -110,25 +118,29 @@ bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::
         if (!_under) return false;
         SDL_SetTextureBlendMode(_under, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(_under, SDL_ScaleModeNearest);
-        _underDamage.forget();
+        _underKnown = false;
     }
-    if (!(_clearColour == _underClear)) _underDamage.forget();
+    if (!(_clearColour == _underClear)) _underKnown = false;
     _underClear = _clearColour;
+    // What it holds is still right when the same quads, touching the same
+    // pixels, come in the same order (quads off the frame change nothing).
     const Recorded& top = _recorded[count - 1];
-    std::vector<FrameDamage::Entry> kept(entries.begin(), entries.begin() + top.firstEntry + top.entryCount);
-    bool whole = false;
-    std::vector<PixelBox> boxes = _underDamage.update(std::move(kept), 1, whole);
+    std::vector<uint64_t> keys;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(top.firstEntry + top.entryCount); ++i)
+        if (!entries[i].box.empty()) keys.push_back(entries[i].key);
     // Drawn again in full whenever any of it changed: draws clipped to a box
     // inside a texture can come out a step apart from the same draws on the
     // window (software GL takes another path for them), and the copy must
     // hold exactly what a whole frame would.
-    whole = whole || !boxes.empty();
+    const bool whole = !_underKnown || keys != _underKeys;
+    _underKeys = std::move(keys);
+    _underKnown = true;
     // Made again two frames running: it changes too often to be worth it.
     if (whole && _underRemade) forgetUnderChoice();
     _underRemade = whole;
     if (whole) {
         SDL_SetRenderTarget(_sdl, _under);
-        replay(boxes, whole, 0, count, nullptr);
+        replay({}, true, 0, count, nullptr);
     }
     _stats.kept = static_cast<unsigned>(count);
     _stats.keptRedrawn = whole ? 1.0f : 0.0f;
