@@ -202,7 +202,6 @@ private:
     GlFrameCopy _copy;               // and blitted from there onto the window
     std::vector<uint64_t> _underKeys;  // the quads it holds, as last drawn
     bool _underKnown = false;          // and whether it holds them
-    bool _underMirrored = false;       // drawn upside down, rows as the window's
     Color4B _underClear{0, 0, 0, 255};
     std::size_t _underCount = 0;     // draws kept there, from the bottom of the list
     struct Tally {

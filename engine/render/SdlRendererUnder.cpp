@@ -39,8 +39,7 @@ long long SdlRenderer::pixelCost(const Recorded& r) const {
 // The kept bottom is drawn upside down, its rows stored as the window's are
 // (a target's are the other way up), so that its pixels go onto the window
 // with a blit that software GL makes a memory copy, about a tenth of drawing
-// them. Where there is no blit they are drawn back mirrored; for the frame
-// texture the copy is drawn the right way up, as before.
+// them. Drawn into the frame texture, they are drawn back mirrored.
 long long SdlRenderer::keptCopyCost() const {
     return drawsStraightToWindow() && _copy.possible(_driver) && _blitKept ? 1 : 10;
 }
@@ -51,9 +50,9 @@ bool SdlRenderer::blitsKept() {
 
 void SdlRenderer::copyKept(const PixelBox& box) {
     const SDL_Rect dst{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    const SDL_Rect src{box.x0, _underMirrored ? _frameH - box.y1 : box.y0, dst.w, dst.h};
+    const SDL_Rect src{box.x0, _frameH - box.y1, dst.w, dst.h};
     SDL_SetTextureBlendMode(_under, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyEx(_sdl, _under, &src, &dst, 0, nullptr, _underMirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_RenderCopyEx(_sdl, _under, &src, &dst, 0, nullptr, SDL_FLIP_VERTICAL);
     ++_stats.batches;
 }
 
@@ -141,11 +140,7 @@ bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::
         SDL_SetTextureScaleMode(_under, SDL_ScaleModeNearest);
         _underKnown = false;
     }
-    // Upside down only for the window: drawn so, a picture can come out a
-    // step apart from the same picture drawn into the frame texture.
-    const bool mirrored = drawsStraightToWindow();
-    if (!(_clearColour == _underClear) || mirrored != _underMirrored) _underKnown = false;
-    _underMirrored = mirrored;
+    if (!(_clearColour == _underClear)) _underKnown = false;
     _underClear = _clearColour;
     // What it holds is still right when the same quads, touching the same
     // pixels, come in the same order (quads off the frame change nothing).
@@ -165,7 +160,7 @@ bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::
     _underRemade = whole;
     if (whole) {
         SDL_SetRenderTarget(_sdl, _under);
-        replay({}, true, 0, count, nullptr, mirrored);
+        replay({}, true, 0, count, nullptr, true);
     }
     _stats.kept = static_cast<unsigned>(count);
     _stats.keptRedrawn = whole ? 1.0f : 0.0f;

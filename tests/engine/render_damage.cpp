@@ -149,9 +149,7 @@ TEST_P(Damage, FramesMatchTheFullRedraw) {
     EXPECT_EQ(kept, GetParam().kept);
     // Off-screen GL here is software GL with framebuffer blits: the kept
     // copy goes onto the window by one unless told not to.
-    if (renderer->getDriverName() == "opengl") {
-        EXPECT_EQ(blitted, GetParam().kept && !GetParam().drawnKept);
-    }
+    if (renderer->getDriverName() == "opengl") EXPECT_EQ(blitted, GetParam().kept && !GetParam().drawnKept);
 }
 
 const Case kCases[] = {
