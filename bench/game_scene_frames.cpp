@@ -35,14 +35,11 @@ BeiJiGuanView* arcticHall(benchmark::State& state) {
 }
 
 // changes:0 draws every frame in full, changes:1 only where it changed,
-// changes:2 so too over a kept copy of the still bottom of the frame, blitted
-// onto the window where the driver can; changes:3 that copy always drawn.
+// changes:2 so too over a kept copy of the still bottom of the frame.
 void frames(benchmark::State& state, const char* shot, const std::function<void(int)>& beforeFrame = {}) {
     benchgame::drawOnlyChanges(state, state.range(0) != 0);
-    benchgame::launch().renderer->setKeepingBottom(state.range(0) >= 2);
-    benchgame::launch().renderer->setBlittingKept(state.range(0) != 3);
+    benchgame::launch().renderer->setKeepingBottom(state.range(0) == 2);
     if (state.range(0) == 2) state.SetLabel("only changes, over the kept bottom");
-    if (state.range(0) == 3) state.SetLabel("only changes, over the kept bottom drawn");
     int f = 0;
     for (auto _ : state) {
         if (beforeFrame) beforeFrame(f);
@@ -51,7 +48,6 @@ void frames(benchmark::State& state, const char* shot, const std::function<void(
     }
     benchgame::addFrameCounters(state);
     benchgame::launch().renderer->setKeepingBottom(true);
-    benchgame::launch().renderer->setBlittingKept(true);
     if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"))
         if (Image* last = benchgame::launch().renderer->readFrame())
             last->saveToFile(std::string(dir) + "/" + shot + "_" + std::to_string(state.range(0)) + ".png");
@@ -166,7 +162,6 @@ void add(const char* name, void (*fn)(benchmark::State&)) {
         ->Arg(0)
         ->Arg(1)
         ->Arg(2)
-        ->Arg(3)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0)
         ->UseRealTime();

@@ -48,31 +48,6 @@ void FrameDamage::add(std::vector<PixelBox>& boxes, PixelBox b) {
     add(boxes, m);
 }
 
-std::vector<PixelBox> FrameDamage::disjoint(const std::vector<PixelBox>& boxes) {
-    std::vector<PixelBox> out;
-    for (const PixelBox& b : boxes) {
-        std::vector<PixelBox> pieces{b};
-        for (const PixelBox& o : out) {
-            std::vector<PixelBox> left;
-            for (const PixelBox& p : pieces) {
-                const PixelBox m = p.meet(o);
-                if (m.empty()) {
-                    left.push_back(p);
-                    continue;
-                }
-                // Above, below, then left and right of the common part.
-                const PixelBox cut[4] = {{p.x0, p.y0, p.x1, m.y0}, {p.x0, m.y1, p.x1, p.y1},
-                                         {p.x0, m.y0, m.x0, m.y1}, {m.x1, m.y0, p.x1, m.y1}};
-                for (const PixelBox& c : cut)
-                    if (!c.empty()) left.push_back(c);
-            }
-            pieces = std::move(left);
-        }
-        out.insert(out.end(), pieces.begin(), pieces.end());
-    }
-    return out;
-}
-
 void FrameDamage::changed(std::vector<PixelBox>& boxes, std::size_t at, const PixelBox& b) {
     add(boxes, b);
     if (!b.empty()) _changes.push_back({at, b});

@@ -47,9 +47,6 @@ public:
 
     // Adds a box to a short list, merging as above.
     static void add(std::vector<PixelBox>& boxes, PixelBox b);
-    // The same pixels in boxes that do not overlap: each box less the ones
-    // before it, cut into at most four pieces.
-    static std::vector<PixelBox> disjoint(const std::vector<PixelBox>& boxes);
 
 private:
     void changed(std::vector<PixelBox>& boxes, std::size_t at, const PixelBox& b);

@@ -140,7 +140,6 @@ SdlRenderer::~SdlRenderer() {
     // whichever renderer draws them next.
     std::vector<Handle*> all(_handles.begin(), _handles.end());
     for (Handle* h : all) h->texture->releaseBackend();
-    _copy.release();
     if (_under) SDL_DestroyTexture(_under);
     if (_sdl) SDL_DestroyRenderer(_sdl);
 }

@@ -14,7 +14,6 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/FrameDamage.h"
-#include "engine/render/GlFrameCopy.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/Renderer.h"
 
@@ -86,9 +85,6 @@ public:
     // texture, so that a changed box costs a copy of it plus what is above
     // (on by default; off to compare).
     void setKeepingBottom(bool on) { _keepBottom = on; }
-    // Whether the kept bottom goes onto the window with a blit where the
-    // driver has one (on by default; off draws it, to compare).
-    void setBlittingKept(bool on) { _blitKept = on; }
     // The next frame is drawn in full, yet still compared with the last, so
     // the one after it is drawn only where it changed (tests compare the two).
     void drawNextFrameInFull() { _wholeNext = true; }
@@ -103,7 +99,6 @@ public:
         float redrawn = 1;       // share of the frame's pixels drawn again
         unsigned kept = 0;       // draws at the bottom taken from the kept copy of them
         float keptRedrawn = 0;   // 1 when that copy was made again this frame
-        unsigned keptBlits = 0;  // boxes of it copied onto the window by a blit
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
@@ -147,19 +142,14 @@ private:
     void resolveFrame();
     std::vector<FrameDamage::Entry> describeRecorded();
     // Draws the recorded [first, last) again inside each box, over the clear
-    // colour or, given one, over the same pixels of the kept bottom. Mirrored:
-    // upside down, as the kept bottom is drawn (see keptCopyCost).
+    // colour or, given one, over the same pixels of a frame-sized texture.
     void replay(const std::vector<PixelBox>& boxes, bool whole, std::size_t first, std::size_t last,
-                SDL_Texture* under, bool mirrored = false);
+                SDL_Texture* under);
     // The draws under every change, kept composed in a frame-sized texture
     // (SdlRendererUnder.cpp): how many to keep there this frame, 0 for none,
     // and bringing the copy up to date.
     std::size_t chooseUnder(const std::vector<FrameDamage::Change>& changes, const std::vector<PixelBox>& boxes);
     long long pixelCost(const Recorded& r) const;
-    long long keptCopyCost() const;
-    bool blitsKept();
-    void copyKept(const PixelBox& box);
-    bool hiddenFromStart(const PixelBox& area, std::size_t first, std::size_t last) const;
     bool updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries);
     // Keeps nothing until a new round of frames has shown what is worth it.
     void forgetUnderChoice();
@@ -199,7 +189,6 @@ private:
     std::vector<PixelBox> _recBoxes;  // each recorded quad's pixel box
 
     SDL_Texture* _under = nullptr;  // the kept bottom draws, composed; made when first wanted
-    GlFrameCopy _copy;               // and blitted from there onto the window
     std::vector<uint64_t> _underKeys;  // the quads it holds, as last drawn
     bool _underKnown = false;          // and whether it holds them
     Color4B _underClear{0, 0, 0, 255};
@@ -212,7 +201,6 @@ private:
     std::vector<Tally> _underTally;
     int _underRound = 0;             // frames into this round
     bool _keepBottom = true;
-    bool _blitKept = true;
     bool _underRemade = false;       // the copy was made again in the last frame it was used
 };
 

@@ -173,40 +173,29 @@ void SdlRenderer::resolveFrame() {
     applyClip();
 }
 
-// An opaque picture drawn first over all of it (a background) hides what is
-// under it anyway.
-bool SdlRenderer::hiddenFromStart(const PixelBox& area, std::size_t first, std::size_t last) const {
-    for (std::size_t i = first; i < last; ++i) {
-        const Recorded& rec = _recorded[i];
-        if (rec.box.meet(area).empty()) continue;
-        return sameBox(rec.cover.meet(area), area) && !area.empty();
-    }
-    return false;
-}
-
 void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::size_t first, std::size_t last,
-                         SDL_Texture* under, bool mirrored) {
+                         SDL_Texture* under) {
     const Color4B& c = _clearColour;
     const PixelBox all{0, 0, _frameW, _frameH};
     std::vector<PixelBox> areas = whole ? std::vector<PixelBox>{all} : boxes;
-    // Blits wait for every draw before them: all go first, so that the
-    // boxes must not overlap.
-    const bool blitted = under && blitsKept();
-    if (blitted) {
-        areas = FrameDamage::disjoint(areas);
-        for (const PixelBox& area : areas)
-            if (!hiddenFromStart(area, first, last)) {
-                _copy.copy(_sdl, area, _frameH);
-                ++_stats.keptBlits;
-            }
-    }
     for (const PixelBox& area : areas) {
         SDL_SetRenderDrawColor(_sdl, times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a);
-        const bool hidden = hiddenFromStart(area, first, last);
-        const SDL_Rect box = sdlRect(mirrored ? PixelBox{area.x0, _frameH - area.y1, area.x1, _frameH - area.y0} : area);
+        // An opaque picture drawn first over all of it (a background) hides
+        // what is under it anyway.
+        bool hidden = false;
+        for (std::size_t i = first; i < last; ++i) {
+            const Recorded& rec = _recorded[i];
+            if (rec.box.meet(area).empty()) continue;
+            const PixelBox over = rec.cover.meet(area);
+            hidden = sameBox(over, area) && !area.empty();
+            break;
+        }
+        const SDL_Rect box = sdlRect(area);
         SDL_RenderSetClipRect(_sdl, whole ? nullptr : &box);
         if (!hidden && under) {
-            if (!blitted) copyKept(area);
+            SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(_sdl, under, &box, &box);
+            ++_stats.batches;
         } else if (!hidden && whole) {
             SDL_RenderClear(_sdl);
         } else if (!hidden) {
@@ -224,7 +213,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
                 flush();
                 if (!sameBox(s, scissor)) {
                     scissor = s;
-                    const SDL_Rect r = sdlRect(mirrored ? PixelBox{s.x0, _frameH - s.y1, s.x1, _frameH - s.y0} : s);
+                    const SDL_Rect r = sdlRect(s);
                     SDL_RenderSetClipRect(_sdl, whole && sameBox(s, all) ? nullptr : &r);
                 }
                 _batchTexture = tex;
@@ -242,9 +231,6 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             }
             _vertices.insert(_vertices.end(), _recVertices.begin() + rec.firstVertex + lowest,
                              _recVertices.begin() + rec.firstVertex + highest + 1);
-            if (mirrored)
-                for (auto v = _vertices.begin() + base; v != _vertices.end(); ++v)
-                    v->position.y = static_cast<float>(_frameH) - v->position.y;
             // A particle system is one draw with quads all over the frame:
             // only those that meet this box are sent.
             const int step = rec.entryCount > 1 ? rec.indexCount / rec.entryCount : rec.indexCount;

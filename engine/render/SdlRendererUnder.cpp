@@ -36,26 +36,6 @@ long long SdlRenderer::pixelCost(const Recorded& r) const {
     return opaque ? (r.exact ? 10 : 13) : (r.exact ? 11 : 20);
 }
 
-// The kept bottom is drawn upside down, its rows stored as the window's are
-// (a target's are the other way up), so that its pixels go onto the window
-// with a blit that software GL makes a memory copy, about a tenth of drawing
-// them. Drawn into the frame texture, they are drawn back mirrored.
-long long SdlRenderer::keptCopyCost() const {
-    return drawsStraightToWindow() && _copy.possible(_driver) && _blitKept ? 1 : 10;
-}
-
-bool SdlRenderer::blitsKept() {
-    return drawsStraightToWindow() && _blitKept && _copy.prepare(_sdl, _driver, _under);
-}
-
-void SdlRenderer::copyKept(const PixelBox& box) {
-    const SDL_Rect dst{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    const SDL_Rect src{box.x0, _frameH - box.y1, dst.w, dst.h};
-    SDL_SetTextureBlendMode(_under, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyEx(_sdl, _under, &src, &dst, 0, nullptr, SDL_FLIP_VERTICAL);
-    ++_stats.batches;
-}
-
 std::size_t SdlRenderer::chooseUnder(const std::vector<FrameDamage::Change>& changes,
                                      const std::vector<PixelBox>& boxes) {
     const std::size_t n = _recorded.size();
@@ -83,7 +63,7 @@ std::size_t SdlRenderer::chooseUnder(const std::vector<FrameDamage::Change>& cha
     }
     for (std::size_t i = 0; i < n; ++i) under[i + 1] = under[i] + pixelCost(_recorded[i]) * _recorded[i].box.area();
     long long copied = 0;
-    for (const PixelBox& b : boxes) copied += keptCopyCost() * b.area();
+    for (const PixelBox& b : boxes) copied += 10 * b.area();
     const std::size_t firstChange = changes.empty() ? 0 : changes.front().at;
     // With the bottom `count` draws kept: the copy made again whole when any
     // of them changed, one copy of every box, the draws above. Without: every
@@ -134,7 +114,7 @@ void SdlRenderer::forgetUnderChoice() {
 
 bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries) {
     if (!_under) {
-        _under = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _frameW, _frameH);
+        _under = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _frameW, _frameH);
         if (!_under) return false;
         SDL_SetTextureBlendMode(_under, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(_under, SDL_ScaleModeNearest);
@@ -160,7 +140,7 @@ bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::
     _underRemade = whole;
     if (whole) {
         SDL_SetRenderTarget(_sdl, _under);
-        replay({}, true, 0, count, nullptr, true);
+        replay({}, true, 0, count, nullptr);
     }
     _stats.kept = static_cast<unsigned>(count);
     _stats.keptRedrawn = whole ? 1.0f : 0.0f;

@@ -94,7 +94,6 @@ struct Case {
     bool partial;  // some frame after the first redraws only a part
     int frames = kFrames;
     bool kept = false;  // some frame takes the still bottom from a kept copy
-    bool drawnKept = false;  // that copy drawn onto the frame, not blitted
 };
 
 // The background a little enlarged, so that it is smoothed and costs more
@@ -110,10 +109,8 @@ void stillBottom(Stage& s, int k) {
 
 class Damage : public RenderFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    std::vector<RefPtr<Image>> play(bool tracked, std::vector<float>* redrawn, bool* kept = nullptr,
-                                    bool* blitted = nullptr) {
+    std::vector<RefPtr<Image>> play(bool tracked, std::vector<float>* redrawn, bool* kept = nullptr) {
         renderer->setDamageTracking(tracked);
-        renderer->setBlittingKept(!GetParam().drawnKept);
         SDL_SetWindowSize(window, kW, kH);
         Stage s = buildStage();
         std::vector<RefPtr<Image>> frames;
@@ -122,7 +119,6 @@ protected:
             frames.emplace_back(drawFrame(s.root.get()));
             if (redrawn) redrawn->push_back(renderer->getFrameStats().redrawn);
             if (kept) *kept = *kept || renderer->getFrameStats().kept > 0;
-            if (blitted) *blitted = *blitted || renderer->getFrameStats().keptBlits > 0;
         }
         SDL_SetWindowSize(window, kW, kH);
         return frames;
@@ -131,8 +127,8 @@ protected:
 
 TEST_P(Damage, FramesMatchTheFullRedraw) {
     std::vector<float> redrawn;
-    bool kept = false, blitted = false;
-    const std::vector<RefPtr<Image>> tracked = play(true, &redrawn, &kept, &blitted);
+    bool kept = false;
+    const std::vector<RefPtr<Image>> tracked = play(true, &redrawn, &kept);
     const std::vector<RefPtr<Image>> full = play(false, nullptr);
     const int n = GetParam().frames;
     for (int k = 0; k < n; ++k) {
@@ -147,9 +143,6 @@ TEST_P(Damage, FramesMatchTheFullRedraw) {
     for (int k = 1; k < n; ++k) partial = partial || redrawn[k] < 1;
     EXPECT_EQ(partial, GetParam().partial);
     EXPECT_EQ(kept, GetParam().kept);
-    // Off-screen GL here is software GL with framebuffer blits: the kept
-    // copy goes onto the window by one unless told not to.
-    if (renderer->getDriverName() == "opengl") EXPECT_EQ(blitted, GetParam().kept && !GetParam().drawnKept);
 }
 
 const Case kCases[] = {
@@ -232,23 +225,6 @@ const Case kCases[] = {
          stillBottom(s, k);
          if (k == 1) s.root->addChild(fountain(), 9, "fountain");
          static_cast<ParticleSystem*>(s.root->getChildByName("fountain"))->update(1.0f / 30);
-     },
-     true, kLongFrames, true},
-    // The same, the kept copy drawn back instead of blitted.
-    {"particles_over_a_still_bottom_drawn_back",
-     [](Stage& s, int k, SDL_Window*) {
-         stillBottom(s, k);
-         if (k == 1) s.root->addChild(fountain(), 9, "fountain");
-         static_cast<ParticleSystem*>(s.root->getChildByName("fountain"))->update(1.0f / 30);
-     },
-     true, kLongFrames, true, true},
-    // Two pictures crossing: where their boxes overlap, the copy must go
-    // under both once.
-    {"two_pictures_crossing_over_a_still_bottom",
-     [](Stage& s, int k, SDL_Window*) {
-         stillBottom(s, k);
-         s.parts[1]->setPosition(30.0f + 1.0f * (k % 23), 40.0f);
-         s.parts[2]->setPosition(45.0f, 25.0f + 1.0f * (k % 19));
      },
      true, kLongFrames, true},
     {"the_kept_bottom_changes_now_and_then",
