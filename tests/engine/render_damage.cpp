@@ -227,6 +227,15 @@ const Case kCases[] = {
          static_cast<ParticleSystem*>(s.root->getChildByName("fountain"))->update(1.0f / 30);
      },
      true, kLongFrames, true},
+    // Two pictures crossing: where their boxes overlap, the copy must go
+    // under both once.
+    {"two_pictures_crossing_over_a_still_bottom",
+     [](Stage& s, int k, SDL_Window*) {
+         stillBottom(s, k);
+         s.parts[1]->setPosition(30.0f + 1.0f * (k % 23), 40.0f);
+         s.parts[2]->setPosition(45.0f, 25.0f + 1.0f * (k % 19));
+     },
+     true, kLongFrames, true},
     {"the_kept_bottom_changes_now_and_then",
      [](Stage& s, int k, SDL_Window*) {
          stillBottom(s, k);
