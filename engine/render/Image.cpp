@@ -28,7 +28,11 @@ bool Image::initWithSize(int width, int height) {
     return true;
 }
 
-bool Image::initWithFile(const std::string& name) {
+bool Image::initWithFile(const std::string& name) { return readFile(name, false); }
+
+bool Image::initWithFileMultiplied(const std::string& name) { return readFile(name, true); }
+
+bool Image::readFile(const std::string& name, bool multiplied) {
     std::string path = FileUtils::getInstance().fullPathForFilename(name);
     if (path.empty()) {
         AssetLog::getInstance().recordFailure("picture", name);
@@ -41,11 +45,15 @@ bool Image::initWithFile(const std::string& name) {
         AssetLog::getInstance().recordFailure("picture", path + " (larger than any picture of ours)");
         return false;
     }
-    if (!PngReader::read(FileUtils::getInstance().getContents(path), _width, _height, _data, &why)) {
+    const std::string bytes = FileUtils::getInstance().getContents(path);
+    const bool ok = multiplied ? PngReader::readMultiplied(bytes, _width, _height, _data, _alphaBox, &why)
+                               : PngReader::read(bytes, _width, _height, _data, &why);
+    if (!ok) {
         AssetLog::getInstance().recordFailure("picture", path + " (" + why + ")");
         return false;
     }
     _source = path;
+    _premultiplied = multiplied;
     return true;
 }
 

@@ -230,18 +230,24 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
 void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1) {
     Image* img = tex->pixelsForUpload();
     const int w = x1 - x0, rows = y1 - y0, iw = img->getWidth();
-    const bool multiply = !tex->hasPremultipliedAlpha();
+    const bool multiply = !tex->hasPremultipliedAlpha() && !img->isPremultiplied();
     // Pixels that go once uploaded are multiplied where they are: a copy
     // the size of a background would stay behind as the scratch's capacity.
-    const bool inPlace = x0 == 0 && x1 == iw && tex->dropsPixelsAfterUpload();
+    const bool whole = x0 == 0 && x1 == iw && y0 == 0 && y1 == img->getHeight();
+    const bool inPlace = (x0 == 0 && x1 == iw && tex->dropsPixelsAfterUpload()) || (whole && !multiply);
     uint8_t* sent = img->getData() + static_cast<std::size_t>(y0) * iw * 4;
     if (!inPlace) {
         _scratch.resize(static_cast<std::size_t>(w) * rows * 4);
         sent = _scratch.data();
     }
-    AlphaBox box;
-    premultiplyRows(img->getData() + (static_cast<std::size_t>(y0) * iw + x0) * 4, static_cast<std::size_t>(iw) * 4,
-                    sent, static_cast<std::size_t>(w) * 4, w, rows, multiply, box, x0, y0);
+    // A picture read multiplied was measured as it was read.
+    AlphaBox box = img->getAlphaBox();
+    if (!whole || !img->isPremultiplied()) {
+        box = AlphaBox{};
+        premultiplyRows(img->getData() + (static_cast<std::size_t>(y0) * iw + x0) * 4,
+                        static_cast<std::size_t>(iw) * 4, sent, static_cast<std::size_t>(w) * 4, w, rows, multiply,
+                        box, x0, y0);
+    }
     SDL_Rect r{x0, y0, w, rows};
     SDL_UpdateTexture(h->sdl, &r, sent, w * 4);
     if (tex->isRenderTarget()) return;

@@ -99,6 +99,23 @@ TEST_F(HeldPixels, UploadLeavesStraightPixelsToWhoeverHoldsThem) {
     own->release();
 }
 
+TEST_F(HeldPixels, PixelsAskedForBeforeTheFirstUploadAreStraight) {
+    // Loaded with no renderer to take them in: held as read for upload,
+    // colour already times alpha, until someone asks for them.
+    Director::getInstance()->setRenderer(nullptr);
+    Texture2D* tex = TextureCache::getInstance().addImage(path);
+    Director::getInstance()->setRenderer(renderer.get());
+    ASSERT_NE(tex, nullptr);
+    EXPECT_TRUE(tex->holdsPixels());
+    Image* img = tex->getImage();
+    ASSERT_NE(img, nullptr);
+    EXPECT_FALSE(img->isPremultiplied());
+    EXPECT_EQ(img->getPixel(35, 3), kHalfOrange);
+    EXPECT_EQ(img->getPixel(3, 3), kRed);
+    // And drawn from them, multiplied once, not twice.
+    EXPECT_TRUE(near(worldPixel(drawFrame(placed(tex)), 55, 25), Color4B{100, 50, 25, 255}));
+}
+
 TEST_F(HeldPixels, ARenderTargetHoldsNoPixelsAndStartsClear) {
     {
         RefPtr<RenderTexture> used(RenderTexture::create(40, 30));
