@@ -40,6 +40,7 @@ void BM_SceneBuild(benchmark::State& state) {
     const auto ms = [&](std::chrono::duration<double> t) { return 1e3 * t.count() / static_cast<double>(state.iterations()); };
     state.counters["switchMs"] = ms(switching);
     state.counters["frameMs"] = ms(drawing);
+    benchgame::addFrameCounters(state);
     state.counters["pictures"] = static_cast<double>(TextureCache::getInstance().size());
     state.SetLabel(benchgame::frameSize().label());
     PngReader::setQuickPath(true);

@@ -47,37 +47,41 @@ __m128i timesAlpha2(__m128i px, __m128i keepAlpha, __m128i alphaLanes) {
 }
 
 // Four pixels at a time; returns the alpha of every pixel and-ed together.
+// Most blocks of our pictures are all clear or all opaque: only the rest
+// are multiplied.
 unsigned simdRow(const uint8_t* in, uint8_t* out, int width, bool multiply, int& first, int& last) {
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i zero = _mm_setzero_si128();
-    __m128i all = alphaBytes;
+    bool opaque = true;
     const bool inPlace = in == out;
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x * 4));
+        auto* to = reinterpret_cast<__m128i*>(out + x * 4);
         const __m128i alpha = _mm_and_si128(px, alphaBytes);
-        all = _mm_and_si128(all, alpha);
         const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, zero)));
-        if (clear != 0xf) {
-            const int some = ~clear & 0xf;
-            if (first < 0) first = x + __builtin_ctz(static_cast<unsigned>(some));
-            last = x + 31 - __builtin_clz(static_cast<unsigned>(some));
+        const int full = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, alphaBytes)));
+        opaque = opaque && full == 0xf;
+        if (clear == 0xf) {
+            if (multiply) _mm_storeu_si128(to, zero);
+            else if (!inPlace) _mm_storeu_si128(to, px);
+            continue;
         }
-        const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) == 0xffff;
-        if (!multiply || opaque) {
-            if (!inPlace) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), px);
+        const int some = ~clear & 0xf;
+        if (first < 0) first = x + __builtin_ctz(static_cast<unsigned>(some));
+        last = x + 31 - __builtin_clz(static_cast<unsigned>(some));
+        if (!multiply || full == 0xf) {
+            if (!inPlace) _mm_storeu_si128(to, px);
             continue;
         }
         const __m128i lo = timesAlpha2(_mm_unpacklo_epi8(px, zero), keepAlpha, alphaLanes);
         const __m128i hi = timesAlpha2(_mm_unpackhi_epi8(px, zero), keepAlpha, alphaLanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(to, _mm_packus_epi16(lo, hi));
     }
-    alignas(16) uint32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all);
-    unsigned alphaAnd = (lanes[0] & lanes[1] & lanes[2] & lanes[3]) >> 24;
-    return alphaAnd & scalarPixels(in, out, x, width, multiply, first, last);
+    const unsigned tail = scalarPixels(in, out, x, width, multiply, first, last);
+    return opaque ? tail : 0;
 }
 
 #endif
