@@ -2,7 +2,10 @@
 // purged the pictures: the switch itself (layouts, nodes, every picture read
 // and decoded) and its first frame drawn (every picture uploaded). Run the
 // Release build under `taskset -c 0,1` with --benchmark_repetitions=5.
-// quick:0 reads every picture with libpng, quick:1 as the game does.
+// quick:0 reads every picture with libpng, quick:1 as the game does. Memory
+// is handed out as the game sets it up, which decides how many pages fault in.
+#include <malloc.h>
+
 #include <chrono>
 #include <string>
 
@@ -59,6 +62,8 @@ BENCHMARK(BM_SceneBuild)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 int main(int argc, char** argv) {
+    // As the game runs (host/main.cpp): large blocks mapped anew, given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     if (!benchgame::frameSize().ok) return 2;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/AssetLog.h"
 #include "engine/base/FileUtils.h"
@@ -58,6 +59,11 @@ bool Image::readFile(const std::string& name, bool multiplied) {
 }
 
 bool Image::initWithPngData(const std::string& bytes) { return PngReader::read(bytes, _width, _height, _data, nullptr); }
+
+PixelBuffer Image::takeData() {
+    _width = _height = 0;
+    return std::move(_data);
+}
 
 void Image::fill(const Color4B& c) { fillRect(0, 0, _width, _height, c); }
 

@@ -35,6 +35,8 @@ public:
     uint8_t* getData() { return _data.data(); }
     const uint8_t* getData() const { return _data.data(); }
     std::size_t getDataLen() const { return _data.size(); }
+    // Hands the buffer on (to PixelPool) and leaves the picture empty.
+    PixelBuffer takeData();
     // Pixel access by column and row from the top; outside reads as clear.
     Color4B getPixel(int x, int y) const;
     void setPixel(int x, int y, const Color4B& c);

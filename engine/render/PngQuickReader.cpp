@@ -1,5 +1,7 @@
 #include "engine/render/PngQuickReader.h"
 
+#include "engine/render/PixelPool.h"
+
 #include <libdeflate.h>
 
 #include <cstdint>
@@ -250,17 +252,21 @@ PngQuickReader::Outcome PngQuickReader::read(const std::string& bytes, int& widt
     }
     // An RGB stream ends a byte before the buffer does: its last pixel is
     // read four bytes at a time too.
-    PixelBuffer out;
-    out.resize(layout.channels == 4 ? streamBytes : outBytes + 1);
+    PixelBuffer out = PixelPool::take(layout.channels == 4 ? streamBytes : outBytes + 1);
     const std::size_t streamAt = layout.channels == 4 ? 0 : outBytes - streamBytes;
     // Exactly the picture's bytes, or the general reader decides.
     if (libdeflate_zlib_decompress(decompressor(), stream, layout.pixelBytes, out.data() + streamAt, streamBytes,
-                                   nullptr) != LIBDEFLATE_SUCCESS)
+                                   nullptr) != LIBDEFLATE_SUCCESS) {
+        PixelPool::give(std::move(out));
         return Outcome::NotMine;
+    }
     AlphaBox box;
     const bool ok = layout.channels == 4 ? unfilterRgba(out.data(), w, h, multiplied ? &box : nullptr)
                                          : unfilterRgb(out.data(), streamAt, w, h);
-    if (!ok) return Outcome::NotMine;
+    if (!ok) {
+        PixelPool::give(std::move(out));
+        return Outcome::NotMine;
+    }
     // Without alpha in the file every pixel is opaque: nothing to multiply.
     if (layout.channels == 3) box = {true, 0, 0, static_cast<int>(w) - 1, static_cast<int>(h) - 1};
     if (multiplied) *multiplied = box;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "engine/render/Image.h"
+#include "engine/render/PixelPool.h"
 #include "engine/render/Premultiply.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlHandle.h"
@@ -570,6 +571,8 @@ void SdlRenderer::endFrame() {
     }
     SDL_RenderPresent(_sdl);
     bindTarget(_levels.back().texture);
+    // Whatever was built for this frame is uploaded: the spare picture buffer goes.
+    PixelPool::clear();
 }
 
 void SdlRenderer::waitForFrame() {

@@ -5,6 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelPool.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -109,6 +110,7 @@ void Texture2D::setUploadedVersion(unsigned v) {
     // The renderer has them now; the file has them too. Pixels someone else
     // still holds are theirs to keep.
     if (dropsPixelsAfterUpload()) {
+        PixelPool::give(_image->takeData());
         _image->release();
         _image = nullptr;
     }
