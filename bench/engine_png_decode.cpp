@@ -3,7 +3,9 @@
 // to 1280 wide, scale:2 the @2x ones). Before timing, every picture is read
 // both ways and the pixels compared: a difference ends the benchmark.
 // MENAGERIE_BENCH_PICTURES=DIR reads another tree instead (the same pictures
-// written another way, say).
+// written another way, say). multiplied:1 reads them as pictures for the
+// renderer are read, colour times alpha: libpng's then in a pass of its own,
+// the quick path's row by row as it unfilters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,8 +18,10 @@
 #include <vector>
 
 #include "engine/render/PngReader.h"
+#include "engine/render/Premultiply.h"
 
 using engine::PixelBuffer;
+using engine::AlphaBox;
 using engine::PngReader;
 
 namespace {
@@ -60,7 +64,7 @@ std::string firstDifference(const std::vector<std::string>& paths, const std::ve
 }
 
 void BM_DecodeEveryPicture(benchmark::State& state) {
-    const bool doubled = state.range(0) == 2, quick = state.range(1) != 0;
+    const bool doubled = state.range(0) == 2, quick = state.range(1) != 0, multiplied = state.range(2) != 0;
     const std::vector<std::string> paths = pictureFiles(doubled);
     std::vector<std::string> files;
     std::size_t bytes = 0, pixels = 0;
@@ -73,7 +77,11 @@ void BM_DecodeEveryPicture(benchmark::State& state) {
         for (const auto& f : files) {
             int w = 0, h = 0;
             PixelBuffer rgba;
-            if (quick ? PngReader::read(f, w, h, rgba, nullptr) : PngReader::readWithLibpng(f, w, h, rgba, nullptr))
+            AlphaBox box;
+            PngReader::setQuickPath(quick);
+            if (multiplied ? PngReader::readMultiplied(f, w, h, rgba, box, nullptr)
+                           : quick ? PngReader::read(f, w, h, rgba, nullptr)
+                                   : PngReader::readWithLibpng(f, w, h, rgba, nullptr))
                 pixels += static_cast<std::size_t>(w) * h;
             benchmark::DoNotOptimize(rgba.data());
         }
@@ -81,13 +89,14 @@ void BM_DecodeEveryPicture(benchmark::State& state) {
     state.counters["pictures"] = static_cast<double>(files.size());
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["Mpixels"] = static_cast<double>(pixels) / 1e6;
+    PngReader::setQuickPath(true);
 }
 
 }  // namespace
 
 BENCHMARK(BM_DecodeEveryPicture)
-    ->ArgNames({"scale", "quick"})
-    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->ArgNames({"scale", "quick", "multiplied"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_MAIN();

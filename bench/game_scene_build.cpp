@@ -2,7 +2,11 @@
 // purged the pictures: the switch itself (layouts, nodes, every picture read
 // and decoded) and its first frame drawn (every picture uploaded). Run the
 // Release build under `taskset -c 0,1` with --benchmark_repetitions=5.
-// quick:0 reads every picture with libpng, quick:1 as the game does.
+// quick:0 reads every picture with libpng, quick:1 as the game does. Memory
+// is handed out as the game sets it up, which decides how many pages fault in.
+#include <malloc.h>
+
+#include <chrono>
 #include <string>
 
 #include "BenchGame.h"
@@ -18,6 +22,8 @@ void BM_SceneBuild(benchmark::State& state) {
     Director* d = Director::getInstance();
     const auto scene = static_cast<CURRENTSCENE>(state.range(0));
     PngReader::setQuickPath(state.range(1) != 0);
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> switching{}, drawing{};
     for (auto _ : state) {
         state.PauseTiming();
         ScreenManager::getInstance()->changeScene(scene == CURRENTSCENE_MAP ? CURRENTSCENE_HOME : CURRENTSCENE_MAP,
@@ -26,9 +32,18 @@ void BM_SceneBuild(benchmark::State& state) {
         AutoreleasePool::getInstance().drain();
         d->purgeCachedData();
         state.ResumeTiming();
+        const auto start = Clock::now();
         ScreenManager::getInstance()->changeScene(scene, false);
+        const auto built = Clock::now();
         benchgame::playAndDrawFrame();
+        switching += built - start;
+        drawing += Clock::now() - built;
     }
+    // Where the time goes: the switch (layouts, nodes, decoding) and the first frame (uploads, drawing).
+    const auto ms = [&](std::chrono::duration<double> t) { return 1e3 * t.count() / static_cast<double>(state.iterations()); };
+    state.counters["switchMs"] = ms(switching);
+    state.counters["frameMs"] = ms(drawing);
+    benchgame::addFrameCounters(state);
     state.counters["pictures"] = static_cast<double>(TextureCache::getInstance().size());
     state.SetLabel(benchgame::frameSize().label());
     PngReader::setQuickPath(true);
@@ -47,6 +62,8 @@ BENCHMARK(BM_SceneBuild)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 int main(int argc, char** argv) {
+    // As the game runs (host/main.cpp): large blocks mapped anew, given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     if (!benchgame::frameSize().ok) return 2;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

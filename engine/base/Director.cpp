@@ -1,5 +1,9 @@
 #include "engine/base/Director.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Node.h"
 #include "engine/base/Ref.h"
@@ -62,6 +66,12 @@ void Director::runOnMainThread(std::function<void()> fn) {
 
 void Director::purgeCachedData() {
     for (auto& h : _purgeHooks) h();
+#ifdef __GLIBC__
+    // What the last scene freed in small blocks stays in the process until
+    // the top of the heap comes free, which it seldom does; hand those pages
+    // back now, under the cover, before the next scene is built.
+    malloc_trim(0);
+#endif
 }
 
 void Director::reset() {

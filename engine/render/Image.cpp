@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/AssetLog.h"
 #include "engine/base/FileUtils.h"
@@ -28,7 +29,11 @@ bool Image::initWithSize(int width, int height) {
     return true;
 }
 
-bool Image::initWithFile(const std::string& name) {
+bool Image::initWithFile(const std::string& name) { return readFile(name, false); }
+
+bool Image::initWithFileMultiplied(const std::string& name) { return readFile(name, true); }
+
+bool Image::readFile(const std::string& name, bool multiplied) {
     std::string path = FileUtils::getInstance().fullPathForFilename(name);
     if (path.empty()) {
         AssetLog::getInstance().recordFailure("picture", name);
@@ -41,15 +46,24 @@ bool Image::initWithFile(const std::string& name) {
         AssetLog::getInstance().recordFailure("picture", path + " (larger than any picture of ours)");
         return false;
     }
-    if (!PngReader::read(FileUtils::getInstance().getContents(path), _width, _height, _data, &why)) {
+    const std::string bytes = FileUtils::getInstance().getContents(path);
+    const bool ok = multiplied ? PngReader::readMultiplied(bytes, _width, _height, _data, _alphaBox, &why)
+                               : PngReader::read(bytes, _width, _height, _data, &why);
+    if (!ok) {
         AssetLog::getInstance().recordFailure("picture", path + " (" + why + ")");
         return false;
     }
     _source = path;
+    _premultiplied = multiplied;
     return true;
 }
 
 bool Image::initWithPngData(const std::string& bytes) { return PngReader::read(bytes, _width, _height, _data, nullptr); }
+
+PixelBuffer Image::takeData() {
+    _width = _height = 0;
+    return std::move(_data);
+}
 
 void Image::fill(const Color4B& c) { fillRect(0, 0, _width, _height, c); }
 

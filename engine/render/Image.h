@@ -1,5 +1,6 @@
 #pragma once
-// An 8-bit RGBA picture in memory, rows stored from the top, straight alpha.
+// An 8-bit RGBA picture in memory, rows stored from the top, straight alpha
+// (or, read for upload only, multiplied by alpha already).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/PngReader.h"
+#include "engine/render/Premultiply.h"
 
 namespace engine {
 
@@ -20,12 +22,21 @@ public:
     bool initWithSize(int width, int height);
     bool initWithFile(const std::string& name);
     bool initWithPngData(const std::string& bytes);
+    // Read for the renderer alone: each colour already times its alpha, so
+    // the upload needs no pass of its own. Never hand these to painting or
+    // hit tests, which want straight alpha.
+    bool initWithFileMultiplied(const std::string& name);
+    bool isPremultiplied() const { return _premultiplied; }
+    // What multiplying found: whether all of it is opaque, where it is not clear.
+    const AlphaBox& getAlphaBox() const { return _alphaBox; }
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
     // width * height * 4 bytes; row 0 is the top row.
     uint8_t* getData() { return _data.data(); }
     const uint8_t* getData() const { return _data.data(); }
     std::size_t getDataLen() const { return _data.size(); }
+    // Hands the buffer on (to PixelPool) and leaves the picture empty.
+    PixelBuffer takeData();
     // Pixel access by column and row from the top; outside reads as clear.
     Color4B getPixel(int x, int y) const;
     void setPixel(int x, int y, const Color4B& c);
@@ -36,7 +47,10 @@ public:
     const std::string& getSourcePath() const { return _source; }
 
 private:
+    bool readFile(const std::string& name, bool multiplied);
     int _width = 0, _height = 0;
+    bool _premultiplied = false;
+    AlphaBox _alphaBox;
     PixelBuffer _data;
     std::string _source;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/PngQuickReader.h"
 
+#include "engine/render/PixelPool.h"
+
 #include <libdeflate.h>
 
 #include <cstdint>
@@ -184,12 +186,22 @@ bool undoRow(uint32_t y, const unsigned char* row, const unsigned char* prior, u
 }
 
 // RGBA rows are undone front to back into the buffer the stream was inflated
-// into, each landing one byte per row nearer the start than it was read.
-bool unfilterRgba(unsigned char* buffer, uint32_t width, uint32_t height) {
+// into, each landing one byte per row nearer the start than it was read. The
+// row below needs a row's own bytes, so with `multiplied` a row is multiplied
+// only once the next one is undone.
+bool unfilterRgba(unsigned char* buffer, uint32_t width, uint32_t height, AlphaBox* multiplied) {
     const std::size_t stride = std::size_t{width} * 4 + 1, outStride = std::size_t{width} * 4;
+    const int w = static_cast<int>(width);
     for (uint32_t y = 0; y < height; ++y) {
         unsigned char* out = buffer + y * outStride;
         if (!undoRow<4>(y, buffer + y * stride, y ? out - outStride : nullptr, out, width)) return false;
+        if (multiplied && y)
+            premultiplyRows(out - outStride, outStride, out - outStride, outStride, w, 1, true, *multiplied, 0,
+                            static_cast<int>(y) - 1);
+    }
+    if (multiplied) {
+        unsigned char* last = buffer + (height - 1) * outStride;
+        premultiplyRows(last, outStride, last, outStride, w, 1, true, *multiplied, 0, static_cast<int>(height) - 1);
     }
     return true;
 }
@@ -218,7 +230,8 @@ bool unfilterRgb(unsigned char* buffer, std::size_t streamAt, uint32_t width, ui
 
 }  // namespace
 
-PngQuickReader::Outcome PngQuickReader::read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba) {
+PngQuickReader::Outcome PngQuickReader::read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba,
+                                             AlphaBox* multiplied) {
     Layout layout;
     if (!readLayout(bytes, layout)) return Outcome::NotMine;
     const uint32_t w = layout.width, h = layout.height;
@@ -239,15 +252,24 @@ PngQuickReader::Outcome PngQuickReader::read(const std::string& bytes, int& widt
     }
     // An RGB stream ends a byte before the buffer does: its last pixel is
     // read four bytes at a time too.
-    PixelBuffer out;
-    out.resize(layout.channels == 4 ? streamBytes : outBytes + 1);
+    PixelBuffer out = PixelPool::take(layout.channels == 4 ? streamBytes : outBytes + 1);
     const std::size_t streamAt = layout.channels == 4 ? 0 : outBytes - streamBytes;
     // Exactly the picture's bytes, or the general reader decides.
     if (libdeflate_zlib_decompress(decompressor(), stream, layout.pixelBytes, out.data() + streamAt, streamBytes,
-                                   nullptr) != LIBDEFLATE_SUCCESS)
+                                   nullptr) != LIBDEFLATE_SUCCESS) {
+        PixelPool::give(std::move(out));
         return Outcome::NotMine;
-    const bool ok = layout.channels == 4 ? unfilterRgba(out.data(), w, h) : unfilterRgb(out.data(), streamAt, w, h);
-    if (!ok) return Outcome::NotMine;
+    }
+    AlphaBox box;
+    const bool ok = layout.channels == 4 ? unfilterRgba(out.data(), w, h, multiplied ? &box : nullptr)
+                                         : unfilterRgb(out.data(), streamAt, w, h);
+    if (!ok) {
+        PixelPool::give(std::move(out));
+        return Outcome::NotMine;
+    }
+    // Without alpha in the file every pixel is opaque: nothing to multiply.
+    if (layout.channels == 3) box = {true, 0, 0, static_cast<int>(w) - 1, static_cast<int>(h) - 1};
+    if (multiplied) *multiplied = box;
     out.resize(outBytes);
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -258,7 +280,7 @@ PngQuickReader::Outcome PngQuickReader::read(const std::string& bytes, int& widt
 #else
 
 // Without SSE2 every picture takes the general reader.
-PngQuickReader::Outcome PngQuickReader::read(const std::string&, int&, int&, PixelBuffer&) {
+PngQuickReader::Outcome PngQuickReader::read(const std::string&, int&, int&, PixelBuffer&, AlphaBox*) {
     return Outcome::NotMine;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/PngReader.h"
+#include "engine/render/Premultiply.h"
 
 namespace engine {
 
@@ -15,8 +16,11 @@ public:
     enum class Outcome { Read, NotMine };
 
     // The bytes begin with a PNG signature. On NotMine
-    // nothing that was passed in has changed.
-    static Outcome read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba);
+    // nothing that was passed in has changed. With `multiplied`, each colour
+    // comes out times its alpha (a row once the row below it is undone, while
+    // it is still in the cache) and the box says what the pass found.
+    static Outcome read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba,
+                        AlphaBox* multiplied = nullptr);
 };
 
 }  // namespace engine

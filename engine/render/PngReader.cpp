@@ -1,6 +1,7 @@
 #include "engine/render/PngReader.h"
 
 #include "engine/render/PngQuickReader.h"
+#include "engine/render/Premultiply.h"
 
 #include <png.h>
 
@@ -73,13 +74,18 @@ bool PngReader::read(const std::string& bytes, int& width, int& height, PixelBuf
     return readChecked(bytes, width, height, rgba, why, quickPath());
 }
 
+bool PngReader::readMultiplied(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, AlphaBox& box,
+                               std::string* why) {
+    return readChecked(bytes, width, height, rgba, why, quickPath(), &box);
+}
+
 bool PngReader::readWithLibpng(const std::string& bytes, int& width, int& height, PixelBuffer& rgba,
                                std::string* why) {
     return readChecked(bytes, width, height, rgba, why, false);
 }
 
 bool PngReader::readChecked(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why,
-                            bool quick) {
+                            bool quick, AlphaBox* multiplied) {
     auto refuse = [&](const std::string& reason) {
         if (why) *why = reason;
         return false;
@@ -88,7 +94,8 @@ bool PngReader::readChecked(const std::string& bytes, int& width, int& height, P
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         return refuse("not a PNG");
     if (!chunksFit(bytes)) return refuse("a chunk runs past the end of the file");
-    if (quick && PngQuickReader::read(bytes, width, height, rgba) == PngQuickReader::Outcome::Read) return true;
+    if (quick && PngQuickReader::read(bytes, width, height, rgba, multiplied) == PngQuickReader::Outcome::Read)
+        return true;
     Failure failure;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
     if (!png) return refuse("out of memory");
@@ -128,6 +135,12 @@ bool PngReader::readChecked(const std::string& bytes, int& width, int& height, P
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(w) * 4) png_error(png, "not turned into RGBA");
     readRows(png, w, h, out, rows);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (multiplied) {
+        const std::size_t stride = static_cast<std::size_t>(w) * 4;
+        *multiplied = AlphaBox{};
+        premultiplyRows(out.data(), stride, out.data(), stride, static_cast<int>(w), static_cast<int>(h), true,
+                        *multiplied);
+    }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     rgba = std::move(out);

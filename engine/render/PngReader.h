@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct AlphaBox;
+
 // Bytes that are not set to zero when the buffer grows: a picture's pixels
 // are all written by its decoder anyway.
 template <class T>
@@ -40,7 +42,11 @@ public:
 
     // False, with why set, when the bytes are not a whole, sane PNG.
     static bool read(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why);
-    // The same, every form through libpng: what the quick path must match.
+    // The same with each colour times its alpha, as the renderer uploads
+    // pictures, and what that pass found out about the alpha.
+    static bool readMultiplied(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, AlphaBox& box,
+                               std::string* why);
+    // The same as read(), every form through libpng: what the quick path must match.
     static bool readWithLibpng(const std::string& bytes, int& width, int& height, PixelBuffer& rgba,
                                std::string* why);
 
@@ -53,7 +59,7 @@ private:
         return on;
     }
     static bool readChecked(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why,
-                            bool quick);
+                            bool quick, AlphaBox* multiplied = nullptr);
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "engine/render/Image.h"
+#include "engine/render/PixelPool.h"
+#include "engine/render/Premultiply.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlHandle.h"
 #include "engine/render/Texture2D.h"
@@ -237,44 +239,31 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
 void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1) {
     Image* img = tex->pixelsForUpload();
     const int w = x1 - x0, rows = y1 - y0, iw = img->getWidth();
-    const bool multiply = !tex->hasPremultipliedAlpha();
+    const bool multiply = !tex->hasPremultipliedAlpha() && !img->isPremultiplied();
     // Pixels that go once uploaded are multiplied where they are: a copy
     // the size of a background would stay behind as the scratch's capacity.
-    const bool inPlace = x0 == 0 && x1 == iw && tex->dropsPixelsAfterUpload();
+    const bool whole = x0 == 0 && x1 == iw && y0 == 0 && y1 == img->getHeight();
+    const bool inPlace = (x0 == 0 && x1 == iw && tex->dropsPixelsAfterUpload()) || (whole && !multiply);
     uint8_t* sent = img->getData() + static_cast<std::size_t>(y0) * iw * 4;
     if (!inPlace) {
         _scratch.resize(static_cast<std::size_t>(w) * rows * 4);
         sent = _scratch.data();
     }
-    unsigned alphaAnd = 255;
-    int bx0 = x1, by0 = y1, bx1 = -1, by1 = -1;
-    for (int y = y0; y < y1; ++y) {
-        const uint8_t* in = img->getData() + (static_cast<std::size_t>(y) * iw + x0) * 4;
-        uint8_t* out = sent + static_cast<std::size_t>(y - y0) * w * 4;
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x, in += 4, out += 4) {
-            const uint8_t a = in[3];
-            alphaAnd &= a;
-            out[0] = multiply ? times(in[0], a) : in[0];
-            out[1] = multiply ? times(in[1], a) : in[1];
-            out[2] = multiply ? times(in[2], a) : in[2];
-            out[3] = a;
-            if (a) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
-        bx0 = std::min(bx0, x0 + first), bx1 = std::max(bx1, x0 + last);
-        by0 = std::min(by0, y), by1 = y;
+    // A picture read multiplied was measured as it was read.
+    AlphaBox box = img->getAlphaBox();
+    if (!whole || !img->isPremultiplied()) {
+        box = AlphaBox{};
+        premultiplyRows(img->getData() + (static_cast<std::size_t>(y0) * iw + x0) * 4,
+                        static_cast<std::size_t>(iw) * 4, sent, static_cast<std::size_t>(w) * 4, w, rows, multiply,
+                        box, x0, y0);
     }
     SDL_Rect r{x0, y0, w, rows};
     SDL_UpdateTexture(h->sdl, &r, sent, w * 4);
     if (tex->isRenderTarget()) return;
-    h->opaque = h->opaque && alphaAnd == 255;
-    if (bx1 < 0) return;
-    bx0 = std::max(0, bx0 - 1), by0 = std::max(0, by0 - 1);
-    bx1 = std::min(h->w, bx1 + 2), by1 = std::min(h->h, by1 + 2);
+    h->opaque = h->opaque && box.opaque;
+    if (box.firstX < 0) return;
+    const int bx0 = std::max(0, box.firstX - 1), by0 = std::max(0, box.firstY - 1);
+    const int bx1 = std::min(h->w, box.lastX + 2), by1 = std::min(h->h, box.lastY + 2);
     if (h->x0 >= h->x1 || h->y0 >= h->y1) {
         h->x0 = bx0, h->y0 = by0, h->x1 = bx1, h->y1 = by1;
         return;
@@ -587,6 +576,8 @@ void SdlRenderer::endFrame() {
     }
     SDL_RenderPresent(_sdl);
     bindTarget(_levels.back().texture);
+    // Whatever was built for this frame is uploaded: the spare picture buffer goes.
+    PixelPool::clear();
 }
 
 void SdlRenderer::waitForFrame() {

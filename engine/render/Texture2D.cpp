@@ -5,6 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelPool.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -38,6 +39,11 @@ bool Texture2D::initAsTarget(int width, int height) {
 Image* Texture2D::getImage() const {
     // Whoever asks may change them (painting does): they stay from now on.
     const_cast<Texture2D*>(this)->_reloadable = false;
+    // Pixels read for upload are multiplied already: hand out straight ones.
+    if (_image && _image->isPremultiplied()) {
+        _image->release();
+        _image = nullptr;
+    }
     if (!_image) reload();
     if (!_image && _renderTarget && (_image = Image::create(_width, _height))) _image->retain();
     return _image;
@@ -104,6 +110,7 @@ void Texture2D::setUploadedVersion(unsigned v) {
     // The renderer has them now; the file has them too. Pixels someone else
     // still holds are theirs to keep.
     if (dropsPixelsAfterUpload()) {
+        PixelPool::give(_image->takeData());
         _image->release();
         _image = nullptr;
     }
@@ -160,9 +167,10 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         if (it != _textures.end()) return it->second;
     }
     // Image records the miss or the unreadable file. Not autoreleased, so
-    // that the texture holds the only reference and can let it go.
+    // that the texture holds the only reference and can let it go. Read
+    // multiplied: nothing but the upload sees these pixels.
     auto* img = new Image();
-    if (!img->initWithFile(path.empty() ? name : path)) {
+    if (!img->initWithFileMultiplied(path.empty() ? name : path)) {
         img->release();
         return nullptr;
     }

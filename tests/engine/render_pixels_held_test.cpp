@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "RenderFixture.h"
+#include "engine/render/PixelPool.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 
@@ -97,6 +98,45 @@ TEST_F(HeldPixels, UploadLeavesStraightPixelsToWhoeverHoldsThem) {
     EXPECT_TRUE(near(worldPixel(frame, 25, 25), Color4B{100, 50, 25, 255}));
     EXPECT_EQ(shared->getPixel(3, 3), kHalfOrange);
     own->release();
+}
+
+TEST_F(HeldPixels, PixelsAskedForBeforeTheFirstUploadAreStraight) {
+    // Loaded with no renderer to take them in: held as read for upload,
+    // colour already times alpha, until someone asks for them.
+    Director::getInstance()->setRenderer(nullptr);
+    Texture2D* tex = TextureCache::getInstance().addImage(path);
+    Director::getInstance()->setRenderer(renderer.get());
+    ASSERT_NE(tex, nullptr);
+    EXPECT_TRUE(tex->holdsPixels());
+    Image* img = tex->getImage();
+    ASSERT_NE(img, nullptr);
+    EXPECT_FALSE(img->isPremultiplied());
+    EXPECT_EQ(img->getPixel(35, 3), kHalfOrange);
+    EXPECT_EQ(img->getPixel(3, 3), kRed);
+    // And drawn from them, multiplied once, not twice.
+    EXPECT_TRUE(near(worldPixel(drawFrame(placed(tex)), 55, 25), Color4B{100, 50, 25, 255}));
+}
+
+TEST_F(HeldPixels, PicturesLetGoPassTheirBufferToTheNextAndNoneOutlivesTheFrame) {
+    PixelPool::clear();
+    Texture2D* first = TextureCache::getInstance().addImage(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(PixelPool::spareBytes(), 40u * 30 * 4) << "uploaded and let go: its buffer is the spare";
+    // The next picture decodes into it: nothing of the first shows through.
+    const std::string other = path + ".green.png";
+    Image* img = Image::create(40, 30);
+    img->fill(kGreen);
+    img->fillRect(0, 0, 5, 5, kClear);
+    ASSERT_TRUE(img->saveToFile(other));
+    Texture2D* second = TextureCache::getInstance().addImage(other);
+    ASSERT_NE(second, nullptr);
+    Image* frame = drawFrame(placed(second));
+    EXPECT_TRUE(near(worldPixel(frame, 40, 35), kGreen));
+    EXPECT_TRUE(near(worldPixel(frame, 21, 48), Color4B{0, 0, 0, 255})) << "the clear corner shows what is under it";
+    EXPECT_EQ(second->getImage()->getPixel(30, 3), kGreen);
+    EXPECT_EQ(second->getImage()->getPixel(2, 2), kClear);
+    EXPECT_EQ(PixelPool::spareBytes(), 0u) << "a frame shown lets the spare go";
+    unlink(other.c_str());
 }
 
 TEST_F(HeldPixels, ARenderTargetHoldsNoPixelsAndStartsClear) {

@@ -15,6 +15,7 @@
 
 #include "engine/render/PngQuickReader.h"
 #include "engine/render/PngReader.h"
+#include "engine/render/Premultiply.h"
 
 using namespace engine;
 
@@ -99,6 +100,23 @@ Decoded withReader(const std::string& bytes) {
     return ::testing::AssertionSuccess();
 }
 
+// libpng's pixels multiplied afterwards, the whole picture in one pass: what
+// reading multiplied must give, pixels and box.
+Decoded multipliedAfterwards(Decoded d, AlphaBox& box) {
+    box = AlphaBox{};
+    if (d.ok) premultiplyRows(d.rgba.data(), d.w * 4u, d.rgba.data(), d.w * 4u, d.w, d.h, true, box);
+    return d;
+}
+
+::testing::AssertionResult sameBox(const AlphaBox& a, const AlphaBox& b) {
+    if (a.opaque == b.opaque && a.firstX == b.firstX && a.firstY == b.firstY && a.lastX == b.lastX &&
+        a.lastY == b.lastY)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "opaque " << a.opaque << " box " << a.firstX << "," << a.firstY << "-"
+                                         << a.lastX << "," << a.lastY << " against opaque " << b.opaque << " box "
+                                         << b.firstX << "," << b.firstY << "-" << b.lastX << "," << b.lastY;
+}
+
 struct Form {
     const char* name;
     uint32_t w, h;
@@ -119,6 +137,14 @@ TEST_P(QuickForms, ReadExactlyAsLibpngDoes) {
     const Decoded reference = withLibpng(bytes);
     ASSERT_TRUE(reference.ok);
     EXPECT_TRUE(samePixels(quick, reference));
+    // Multiplied as the rows are undone, each once the row below no longer needs it.
+    Decoded multiplied;
+    AlphaBox box, wantBox;
+    ASSERT_EQ(PngQuickReader::read(bytes, multiplied.w, multiplied.h, multiplied.rgba, &box),
+              PngQuickReader::Outcome::Read);
+    multiplied.ok = true;
+    EXPECT_TRUE(samePixels(multiplied, multipliedAfterwards(reference, wantBox)));
+    EXPECT_TRUE(sameBox(box, wantBox));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,6 +173,12 @@ TEST_P(OddFiles, ReadAsLibpngReadsThem) {
     PixelBuffer rgba;
     EXPECT_EQ(PngQuickReader::read(o.bytes, w, h, rgba) == PngQuickReader::Outcome::Read, o.quick);
     EXPECT_TRUE(samePixels(withReader(o.bytes), withLibpng(o.bytes)));
+    // Read multiplied, whichever path takes it.
+    Decoded multiplied;
+    AlphaBox box, wantBox;
+    multiplied.ok = PngReader::readMultiplied(o.bytes, multiplied.w, multiplied.h, multiplied.rgba, box, nullptr);
+    EXPECT_TRUE(samePixels(multiplied, multipliedAfterwards(withLibpng(o.bytes), wantBox)));
+    EXPECT_TRUE(sameBox(box, wantBox));
 }
 
 const std::string kRgba = rows(5, 4, 4, 5, 7);
