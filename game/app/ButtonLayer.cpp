@@ -72,6 +72,12 @@ bool ButtonLayer::init() {
     return true;
 }
 
+void ButtonLayer::rebuild() {
+    removeAllChildren();
+    _moreGames = _miniGame = nullptr;
+    init();
+}
+
 void ButtonLayer::setMiniGameView(Node* view) {
     if (_miniGame) _miniGame->removeFromParent();
     _miniGame = view;

@@ -33,6 +33,10 @@ public:
     // (a test starting fresh).
     void closeFanNow();
 
+    // Made again for the window as it is now: the HUD is built once a run,
+    // for the frame size of that moment.
+    void rebuild();
+
     // The mini-game entry takes its slot in the column when it exists.
     void setMiniGameView(Node* view);
 

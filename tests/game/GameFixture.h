@@ -94,8 +94,10 @@ protected:
             layer->setVisible(true);
             layer->setPosition(0, 0);
         }
-        // The HUD lives for the process: a fan a test left open would swallow
-        // the next test's first tap.
+        // The HUD lives for the process, laid out for the frame of the first
+        // test: one of another size would find its buttons in mid-screen. A
+        // fan a test left open would swallow the next test's first tap.
+        if (ButtonLayer::getInstance()->getContentSize() != winSize()) ButtonLayer::getInstance()->rebuild();
         ButtonLayer::getInstance()->closeFanNow();
         // The layers are built once a process; what they load is checked by
         // their own tests, so every test starts with a clean asset log.

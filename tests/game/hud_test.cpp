@@ -1,4 +1,6 @@
 #include "GameFixture.h"
+#include "OtherWindows.h"
+#include "engine/platform/NodePath.h"
 #include "halls/SceneViews.h"
 #include "app/ButtonLayer.h"
 #include "views/BaseView.h"
@@ -187,5 +189,29 @@ TEST_F(Hud, NextButtonShowsOnceWithASparkle) {
     EXPECT_TRUE(item("next")->isVisible());
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"lingling.mp3"}));
 }
+
+// The HUD is built once a run; a window of another size than the run's
+// first must still find the settings in its top-left corner and the next
+// button in its top-right, the two fully inside.
+class HudOnWindow : public OnWindow<Hud> {};
+
+TEST_P(HudOnWindow, CornerButtonsSitInTheCornersOfThisWindow) {
+    go(CURRENTSCENE_ZHANSHI);
+    const Size win = winSize();
+    for (const char* name : {"set_on", "next"}) {
+        MenuItemImage* b = item(name);
+        ASSERT_NE(b, nullptr) << name;
+        const Rect box = NodePath::worldBoundingBox(b);
+        const bool left = std::string(name) == "set_on";
+        EXPECT_GE(box.getMinX(), 0) << name;
+        EXPECT_LE(box.getMaxX(), win.width) << name;
+        EXPECT_LE(box.getMaxY(), win.height) << name;
+        EXPECT_GT(box.getMinY(), win.height * 0.7f) << name << " is at the top";
+        if (left) EXPECT_LT(box.getMaxX(), win.width * 0.3f) << name << " is on the left";
+        else EXPECT_GT(box.getMinX(), win.width * 0.7f) << name << " is on the right";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudOnWindow, ::testing::ValuesIn(kWindows), windowName);
 
 }  // namespace
