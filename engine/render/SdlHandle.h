@@ -1,7 +1,10 @@
 #pragma once
 // The renderer's own record of a texture, shared by its source files.
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 
+#include "engine/render/Premultiply.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -27,5 +30,14 @@ struct SdlRenderer::Handle {
         return ++last;
     }
 };
+
+// A vertex as SDL takes it: y down from the top of a target `h` high, its
+// colour times its alpha (the blend modes are premultiplied).
+inline SDL_Vertex sdlVertex(const Vertex& v, float h) {
+    const uint8_t a = v.color.a;
+    return SDL_Vertex{{v.x, h - v.y},
+                      {timesAlpha(v.color.r, a), timesAlpha(v.color.g, a), timesAlpha(v.color.b, a), a},
+                      {v.u, v.v}};
+}
 
 }  // namespace engine

@@ -39,12 +39,6 @@ SDL_BlendMode sdlBlend(BlendMode b) {
     return b == BlendMode::Additive ? premultipliedAdditive() : premultipliedBlend();
 }
 
-// c * a / 255, rounded to the nearest, without a division.
-uint8_t times(uint8_t c, uint8_t a) {
-    const unsigned t = unsigned{c} * a + 128;
-    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
-}
-
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
     float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
@@ -299,7 +293,7 @@ void SdlRenderer::clear(const Color4B& c) {
     if (_levels.size() > 1) noteTargetChanged(_levels.back().texture);
     else _damage.forget();
     // Stored premultiplied, like everything drawn into a target.
-    SDL_SetRenderDrawColor(_sdl, times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a);
+    SDL_SetRenderDrawColor(_sdl, timesAlpha(c.r, c.a), timesAlpha(c.g, c.a), timesAlpha(c.b, c.a), c.a);
     SDL_RenderClear(_sdl);
 }
 
@@ -335,12 +329,7 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
         _batchExact = texelPerPixel(vertices, vertexCount, static_cast<float>(tex->getPixelsWide()),
                                     static_cast<float>(tex->getPixelsHigh()), h);
     const int base = static_cast<int>(_vertices.size());
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        const uint8_t a = v.color.a;
-        _vertices.push_back(SDL_Vertex{
-            {v.x, h - v.y}, {times(v.color.r, a), times(v.color.g, a), times(v.color.b, a), a}, {v.u, v.v}});
-    }
+    for (int i = 0; i < vertexCount; ++i) _vertices.push_back(sdlVertex(vertices[i], h));
     for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
 }
 

@@ -190,6 +190,7 @@ private:
 
     SDL_Texture* _under = nullptr;  // the kept bottom draws, composed; made when first wanted
     std::vector<uint64_t> _underKeys;  // the quads it holds, as last drawn
+    std::vector<uint64_t> _underNext;  // this frame's, kept to save allocating each frame
     bool _underKnown = false;          // and whether it holds them
     Color4B _underClear{0, 0, 0, 255};
     std::size_t _underCount = 0;     // draws kept there, from the bottom of the list

@@ -18,8 +18,6 @@ namespace engine {
 
 namespace {
 
-uint8_t times(uint8_t c, uint8_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
-
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h * 0xff51afd7ed558ccdull;
@@ -55,12 +53,7 @@ void SdlRenderer::record(Texture2D* tex, int mode, bool exact, const Vertex* ver
                   static_cast<int>(c.origin.x + c.size.width), static_cast<int>(c.origin.y + c.size.height)};
     }
     const float h = targetHeight();
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        const uint8_t a = v.color.a;
-        _recVertices.push_back(SDL_Vertex{
-            {v.x, h - v.y}, {times(v.color.r, a), times(v.color.g, a), times(v.color.b, a), a}, {v.u, v.v}});
-    }
+    for (int i = 0; i < vertexCount; ++i) _recVertices.push_back(sdlVertex(vertices[i], h));
     _recIndices.insert(_recIndices.end(), indices, indices + indexCount);
     if (mode == SDL_BLENDMODE_NONE && vertexCount == 4) {
         // An opaque rectangle on whole pixels leaves nothing of what is under it.
@@ -179,7 +172,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
     const PixelBox all{0, 0, _frameW, _frameH};
     std::vector<PixelBox> areas = whole ? std::vector<PixelBox>{all} : boxes;
     for (const PixelBox& area : areas) {
-        SDL_SetRenderDrawColor(_sdl, times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a);
+        SDL_SetRenderDrawColor(_sdl, timesAlpha(c.r, c.a), timesAlpha(c.g, c.a), timesAlpha(c.b, c.a), c.a);
         // An opaque picture drawn first over all of it (a background) hides
         // what is under it anyway.
         bool hidden = false;

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/SdlRenderer.h"
 
@@ -125,7 +126,8 @@ bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::
     // What it holds is still right when the same quads, touching the same
     // pixels, come in the same order (quads off the frame change nothing).
     const Recorded& top = _recorded[count - 1];
-    std::vector<uint64_t> keys;
+    std::vector<uint64_t>& keys = _underNext;
+    keys.clear();
     for (std::size_t i = 0; i < static_cast<std::size_t>(top.firstEntry + top.entryCount); ++i)
         if (!entries[i].box.empty()) keys.push_back(entries[i].key);
     // Drawn again in full whenever any of it changed: draws clipped to a box
@@ -133,7 +135,7 @@ bool SdlRenderer::updateUnder(std::size_t count, const std::vector<FrameDamage::
     // window (software GL takes another path for them), and the copy must
     // hold exactly what a whole frame would.
     const bool whole = !_underKnown || keys != _underKeys;
-    _underKeys = std::move(keys);
+    std::swap(_underKeys, keys);
     _underKnown = true;
     // Made again two frames running: it changes too often to be worth it.
     if (whole && _underRemade) forgetUnderChoice();
