@@ -141,6 +141,7 @@ private:
     void dropRecorded();
     void resolveFrame();
     std::vector<FrameDamage::Entry> describeRecorded();
+    PixelBox visibleBox(const Handle& h, int firstVertex, int firstIndex) const;
     // Draws the recorded [first, last) again inside each box, over the clear
     // colour or, given one, over the same pixels of a frame-sized texture.
     void replay(const std::vector<PixelBox>& boxes, bool whole, std::size_t first, std::size_t last,

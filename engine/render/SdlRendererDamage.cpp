@@ -104,6 +104,12 @@ std::vector<FrameDamage::Entry> SdlRenderer::describeRecorded() {
             base = mix(mix(base, (static_cast<uint64_t>(r.clip.x0) << 32) | static_cast<uint32_t>(r.clip.y0)),
                        (static_cast<uint64_t>(r.clip.x1) << 32) | static_cast<uint32_t>(r.clip.y1));
         const PixelBox limit = r.clipped ? target.meet(r.clip) : target;
+        // Clear margins of a picture change no pixel under them.
+        const Handle* visible = nullptr;
+        if (r.tex)
+            if (const auto* h = static_cast<const Handle*>(r.tex->getBackendHandle());
+                h && (h->x0 > 0 || h->y0 > 0 || h->x1 < h->w || h->y1 < h->h))
+                visible = h;
         const int step = r.indexCount % 6 == 0 ? 6 : r.indexCount;
         r.box = {};
         r.firstEntry = static_cast<int>(entries.size());
@@ -124,6 +130,7 @@ std::vector<FrameDamage::Entry> SdlRenderer::describeRecorded() {
             // leaves room for the rasteriser's own rounding.
             PixelBox box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
                          static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+            if (visible && step == 6) box = box.meet(visibleBox(*visible, r.firstVertex, r.firstIndex + at));
             box = box.meet(limit);
             r.box = r.box.join(box);
             entries.push_back({key, box});
@@ -132,6 +139,59 @@ std::vector<FrameDamage::Entry> SdlRenderer::describeRecorded() {
         r.entryCount = static_cast<int>(entries.size()) - r.firstEntry;
     }
     return entries;
+}
+
+// The pixels a quad (two triangles, one affine map from texels to pixels) can
+// change: the image of its picture's visible texels, which already take in
+// the texel smooth filtering reads beside them. Without one map for both
+// triangles, all of the quad.
+PixelBox SdlRenderer::visibleBox(const Handle& h, int firstVertex, int firstIndex) const {
+    const PixelBox all{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    const SDL_Vertex* v[6];
+    for (int k = 0; k < 6; ++k)
+        v[k] = &_recVertices[static_cast<std::size_t>(firstVertex + _recIndices[static_cast<std::size_t>(firstIndex + k)])];
+    // Texel to pixel: p = o + s * ds + t * dt, from the first triangle.
+    const float w = static_cast<float>(h.w), hh = static_cast<float>(h.h);
+    const float s0 = v[0]->tex_coord.x * w, t0 = v[0]->tex_coord.y * hh;
+    const float s1 = v[1]->tex_coord.x * w - s0, t1 = v[1]->tex_coord.y * hh - t0;
+    const float s2 = v[2]->tex_coord.x * w - s0, t2 = v[2]->tex_coord.y * hh - t0;
+    const float det = s1 * t2 - s2 * t1;
+    if (std::abs(det) < 1e-6f) return all;
+    const float px1 = v[1]->position.x - v[0]->position.x, py1 = v[1]->position.y - v[0]->position.y;
+    const float px2 = v[2]->position.x - v[0]->position.x, py2 = v[2]->position.y - v[0]->position.y;
+    const float dsx = (px1 * t2 - px2 * t1) / det, dsy = (py1 * t2 - py2 * t1) / det;
+    const float dtx = (px2 * s1 - px1 * s2) / det, dty = (py2 * s1 - py1 * s2) / det;
+    auto at = [&](float s, float t, float& x, float& y) {
+        x = v[0]->position.x + (s - s0) * dsx + (t - t0) * dtx;
+        y = v[0]->position.y + (s - s0) * dsy + (t - t0) * dty;
+    };
+    // The other triangle must follow the same map, to well under a pixel.
+    for (int k = 3; k < 6; ++k) {
+        float x, y;
+        at(v[k]->tex_coord.x * w, v[k]->tex_coord.y * hh, x, y);
+        if (std::abs(x - v[k]->position.x) > 0.01f || std::abs(y - v[k]->position.y) > 0.01f) return all;
+    }
+    // The texels the quad shows, cut to the visible ones. Past the edge of
+    // the picture its edge texels repeat: a visible edge is not cut there.
+    float sa = 1e30f, sb = -1e30f, ta = 1e30f, tb = -1e30f;
+    for (const SDL_Vertex* p : v) {
+        sa = std::min(sa, p->tex_coord.x * w), sb = std::max(sb, p->tex_coord.x * w);
+        ta = std::min(ta, p->tex_coord.y * hh), tb = std::max(tb, p->tex_coord.y * hh);
+    }
+    if (h.x0 > 0) sa = std::max(sa, static_cast<float>(h.x0));
+    if (h.x1 < h.w) sb = std::min(sb, static_cast<float>(h.x1));
+    if (h.y0 > 0) ta = std::max(ta, static_cast<float>(h.y0));
+    if (h.y1 < h.h) tb = std::min(tb, static_cast<float>(h.y1));
+    if (sa >= sb || ta >= tb) return {};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (float s : {sa, sb})
+        for (float t : {ta, tb}) {
+            float x, y;
+            at(s, t, x, y);
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    return {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+            static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
 }
 
 void SdlRenderer::resolveFrame() {

@@ -32,6 +32,17 @@ Texture2D* softTexture(int w, int h, uint8_t tint) {
     return Texture2D::createWithImage(img);
 }
 
+// A soft picture inside wide clear margins, as painted animals are: only
+// the middle shows.
+Texture2D* marginedTexture(int w, int h, int margin) {
+    Image* img = Image::create(w, h);
+    img->fill(Color4B(0, 0, 0, 0));
+    for (int y = margin; y < h - margin; ++y)
+        for (int x = margin; x < w - margin; ++x)
+            img->setPixel(x, y, Color4B(230, static_cast<uint8_t>(x * 9), static_cast<uint8_t>(y * 7), 200));
+    return Texture2D::createWithImage(img);
+}
+
 struct Stage {
     RefPtr<Node> root;
     Sprite* back = nullptr;
@@ -94,6 +105,7 @@ struct Case {
     bool partial;  // some frame after the first redraws only a part
     int frames = kFrames;
     bool kept = false;  // some frame takes the still bottom from a kept copy
+    float mostRedrawn = 1;  // no frame after the second redraws a larger share
 };
 
 // The background a little enlarged, so that it is smoothed and costs more
@@ -129,6 +141,7 @@ TEST_P(Damage, FramesMatchTheFullRedraw) {
     std::vector<float> redrawn;
     bool kept = false;
     const std::vector<RefPtr<Image>> tracked = play(true, &redrawn, &kept);
+    for (int k = 2; k < GetParam().frames; ++k) EXPECT_LE(redrawn[k], GetParam().mostRedrawn) << "frame " << k;
     const std::vector<RefPtr<Image>> full = play(false, nullptr);
     const int n = GetParam().frames;
     for (int k = 0; k < n; ++k) {
@@ -211,6 +224,42 @@ const Case kCases[] = {
          if (k == 2) SDL_SetWindowSize(w, RenderFixture::kW * 2, RenderFixture::kH * 2);
          if (k == 5) SDL_SetWindowSize(w, RenderFixture::kW, RenderFixture::kH);
          s.parts[1]->setPositionX(40.0f + 2 * k);
+     },
+     true},
+    // Only what shows of a picture with clear margins is drawn again: the
+    // margins change no pixel, turned, scaled, mirrored or cut from a sheet.
+    {"pictures_with_clear_margins_breathe_and_turn",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k == 1) {
+             Texture2D* tex = marginedTexture(40, 36, 13);
+             Sprite* whole = Sprite::createWithTexture(tex);
+             whole->setPosition(40, 50);
+             s.root->addChild(whole, 9, "whole");
+             Sprite* cut = Sprite::createWithTexture(tex, Rect(4, 2, 30, 30));
+             cut->setPosition(95, 40);
+             cut->setFlippedX(true);
+             s.root->addChild(cut, 9, "cut");
+         }
+         s.root->getChildByName("whole")->setScale(1.4f + 0.03f * static_cast<float>(k % 3), 1.5f - 0.02f * k);
+         s.root->getChildByName("cut")->setRotation(11.0f * k);
+         s.root->getChildByName("cut")->setScale(1.2f + 0.05f * k);
+     },
+     true, kFrames, false, 0.2f},
+    {"a_margined_picture_repainted_into_its_margin",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k == 1) {
+             Sprite* p = Sprite::createWithTexture(marginedTexture(40, 36, 13));
+             p->setPosition(60, 45);
+             p->setScale(1.7f);
+             s.root->addChild(p, 9, "painted");
+         }
+         auto* p = static_cast<Sprite*>(s.root->getChildByName("painted"));
+         p->setPositionX(60.0f + 0.5f * k);
+         if (k == 4) {
+             // Paint now reaches a corner that was clear: that part shows too.
+             p->getTexture()->getImage()->fillRect(1, 1, 4, 4, Color4B(255, 255, 255, 255));
+             p->getTexture()->updateRegion(1, 1, 5, 5);
+         }
      },
      true},
     // Over a bottom that stays still: the renderer keeps a copy of it.

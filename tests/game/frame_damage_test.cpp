@@ -37,6 +37,18 @@ protected:
         }
         return partial;
     }
+    // Feeds every wish of the step, then waits for the step-end shower.
+    void toTheShower() {
+        toFirstWish();
+        for (int wish = 0; wish < 9; ++wish) {
+            ASSERT_EQ(hall->getStep(), BEIJI_STEP_WISH) << "wish " << wish;
+            const int who = wishBubble()->getTag();
+            feed(pieceOf(wishedFood()), mouthOf(who));
+            if (wish < 8) seconds(4.5);
+        }
+        for (int f = 0; f < 300 && !childView<StepEndView>(hall); ++f) frames(1);
+        ASSERT_NE(childView<StepEndView>(hall), nullptr);
+    }
     Image* drawnInFull() {
         renderer->drawNextFrameInFull();
         return frameImage();
@@ -51,15 +63,7 @@ TEST_F(FrameDamage, TheHallAtRestUnderTheGreeting) {
 }
 
 TEST_F(FrameDamage, TheSuccessPanelWithItsShower) {
-    toFirstWish();
-    for (int wish = 0; wish < 9; ++wish) {
-        ASSERT_EQ(hall->getStep(), BEIJI_STEP_WISH) << "wish " << wish;
-        const int who = wishBubble()->getTag();
-        feed(pieceOf(wishedFood()), mouthOf(who));
-        if (wish < 8) seconds(4.5);
-    }
-    for (int f = 0; f < 300 && !childView<StepEndView>(hall); ++f) frames(1);
-    ASSERT_NE(childView<StepEndView>(hall), nullptr);
+    ASSERT_NO_FATAL_FAILURE(toTheShower());
     // From the first stars to the last falling.
     EXPECT_GT(playAndCompare(60), 40);
     EXPECT_GT(keptFrames, 0);
@@ -90,6 +94,14 @@ TEST_F(FrameDamage, TheMapZoomingIntoABuildingAndTheSceneSwitch) {
     EXPECT_EQ(ScreenManager::getInstance()->getCurrentScene(), CURRENTSCENE_BEIJI);
 }
 
+// Long enough for the still bottom under the pond's ripple to be kept.
+TEST_F(FrameDamage, TheMapAtRestForLong) {
+    ScreenManager::getInstance()->changeScene(CURRENTSCENE_MAP, false);
+    seconds(1.0);
+    EXPECT_GT(playAndCompare(100), 80);
+    EXPECT_GT(keptFrames, 0);
+}
+
 TEST_F(FrameDamage, AWindowResizedWhilePlaying) {
     seconds(2.0);
     SDL_Window* w = sharedWindow();
@@ -98,5 +110,24 @@ TEST_F(FrameDamage, AWindowResizedWhilePlaying) {
     SDL_SetWindowSize(w, 1024, 768);
     EXPECT_GT(playAndCompare(10), 5);
 }
+
+// Larger frames draw the sharper pictures, whose clear margins differ.
+class FrameDamageAt : public FrameDamage, public ::testing::WithParamInterface<Size> {
+protected:
+    Size winSize() const override { return GetParam(); }
+};
+
+TEST_P(FrameDamageAt, TheHallAtRestAndTheSuccessPanel) {
+    seconds(3.0);
+    EXPECT_GT(playAndCompare(40), 30);
+    ASSERT_NO_FATAL_FAILURE(toTheShower());
+    EXPECT_GT(playAndCompare(40), 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Larger, FrameDamageAt, ::testing::Values(Size(1920, 1080)),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                             return std::to_string(static_cast<int>(i.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(i.param.height));
+                         });
 
 }  // namespace
