@@ -9,6 +9,7 @@
 // Release build under `taskset -c 0,1` with --benchmark_repetitions=5 and
 // --benchmark_enable_random_interleaving=true (the floor itself moves with
 // the machine's load); the last lines give each median over the floor's.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -41,12 +42,16 @@ void frames(benchmark::State& state, const char* shot, const std::function<void(
     benchgame::launch().renderer->setKeepingBottom(state.range(0) == 2);
     if (state.range(0) == 2) state.SetLabel("only changes, over the kept bottom");
     int f = 0;
+    double work = 0;
     for (auto _ : state) {
         if (beforeFrame) beforeFrame(f);
         ++f;
         benchgame::playAndDrawFrame();
+        work += benchgame::launch().renderer->getFrameStats().work;
     }
     benchgame::addFrameCounters(state);
+    // What the frames drew on average, as the load cannot change it.
+    if (state.range(0) != 0) state.counters["work"] = work / std::max(f, 1);
     benchgame::launch().renderer->setKeepingBottom(true);
     if (const char* dir = std::getenv("MENAGERIE_BENCH_SHOTS"))
         if (Image* last = benchgame::launch().renderer->readFrame())

@@ -99,6 +99,10 @@ public:
         float redrawn = 1;       // share of the frame's pixels drawn again
         unsigned kept = 0;       // draws at the bottom taken from the kept copy of them
         float keptRedrawn = 0;   // 1 when that copy was made again this frame
+        // Pixels a frame drawn only where it changed filled, in whole frames'
+        // worth, each weighted by what it costs (a copy 1, as for the kept
+        // bottom's choice): a figure the machine's load does not move.
+        float work = 0;
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }

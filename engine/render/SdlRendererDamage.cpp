@@ -230,6 +230,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
                          SDL_Texture* under) {
     const Color4B& c = _clearColour;
     const PixelBox all{0, 0, _frameW, _frameH};
+    long long work = 0;
     std::vector<PixelBox> areas = whole ? std::vector<PixelBox>{all} : boxes;
     for (const PixelBox& area : areas) {
         SDL_SetRenderDrawColor(_sdl, timesAlpha(c.r, c.a), timesAlpha(c.g, c.a), timesAlpha(c.b, c.a), c.a);
@@ -244,6 +245,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             break;
         }
         const SDL_Rect box = sdlRect(area);
+        if (!hidden) work += 10 * area.area();
         SDL_RenderSetClipRect(_sdl, whole ? nullptr : &box);
         if (!hidden && under) {
             SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
@@ -287,15 +289,18 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             // A particle system is one draw with quads all over the frame:
             // only those that meet this box are sent.
             const int step = rec.entryCount > 1 ? rec.indexCount / rec.entryCount : rec.indexCount;
+            if (rec.entryCount <= 1) work += pixelCost(rec) * rec.box.meet(s).area();
             for (int q = 0; q < rec.entryCount; ++q) {
-                if (rec.entryCount > 1 && _recBoxes[static_cast<std::size_t>(rec.firstEntry + q)].meet(s).empty())
-                    continue;
+                const PixelBox quad = _recBoxes[static_cast<std::size_t>(rec.firstEntry + q)].meet(s);
+                if (rec.entryCount > 1 && quad.empty()) continue;
+                if (rec.entryCount > 1) work += pixelCost(rec) * quad.area();
                 for (int k = q * step; k < (q + 1) * step; ++k)
                     _indices.push_back(base + _recIndices[static_cast<std::size_t>(rec.firstIndex + k)] - lowest);
             }
         }
         flush();
     }
+    _stats.work += static_cast<float>(static_cast<double>(work) / (10.0 * _frameW * _frameH));
 }
 
 // Draws two frames of nearly black, told apart by their blue, and reads which
