@@ -36,9 +36,6 @@ public:
     virtual void popTarget() = 0;
     // Sends batched geometry on.
     virtual void flush() = 0;
-    // Takes a picture in ahead of its first draw (a file picture then lets its
-    // decoded pixels go at once, so a scene never holds them twice).
-    virtual void prepare(Texture2D* /*tex*/) {}
     // The pixels of a render texture (null: the frame) as an autoreleased
     // picture, rows from the top, straight alpha; null when unreadable.
     virtual Image* readPixels(RenderTexture* /*target*/) { return nullptr; }

@@ -50,7 +50,6 @@ public:
     void pushTarget(RenderTexture* target) override;
     void popTarget() override;
     void flush() override;
-    void prepare(Texture2D* tex) override { textureFor(tex); }
     Image* readPixels(RenderTexture* target) override;
 
     void beginFrame(const Color4B& clearColour);
