@@ -39,6 +39,11 @@ public:
     // Takes a picture in ahead of its first draw (a file picture then lets its
     // decoded pixels go at once, so a scene never holds them twice).
     virtual void prepare(Texture2D* /*tex*/) {}
+    // Lets go of the renderer's copy of every picture the last frame did not
+    // draw and that can be had again (from its file, or the pixels kept in
+    // memory); each uploads again at its next draw. For a scene covered whole
+    // by another, whose pictures would otherwise sit unseen in the driver.
+    virtual void releaseUndrawn() {}
     // The pixels of a render texture (null: the frame) as an autoreleased
     // picture, rows from the top, straight alpha; null when unreadable.
     virtual Image* readPixels(RenderTexture* /*target*/) { return nullptr; }

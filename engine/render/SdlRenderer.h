@@ -51,6 +51,7 @@ public:
     void popTarget() override;
     void flush() override;
     void prepare(Texture2D* tex) override { textureFor(tex); }
+    void releaseUndrawn() override;
     Image* readPixels(RenderTexture* target) override;
 
     void beginFrame(const Color4B& clearColour);
@@ -73,6 +74,8 @@ public:
     Size getFrameSize() const;
     const std::string& getDriverName() const { return _driver; }
     SDL_Renderer* getSdlRenderer() const { return _sdl; }
+    // How many of SDL's programs for video formats went at start.
+    int getVideoProgramsDropped() const { return _videoProgramsDropped; }
 
     // Draws only what changed since the frame still on screen (on by
     // default; MENAGERIE_FULL_REDRAW=1 in the environment turns it off).
@@ -124,6 +127,9 @@ private:
     void applyClip();
     float targetHeight() const;
     static void destroyHandle(void* h);
+    // Frees SDL's programs for video formats, which the game never uses
+    // (SdlRendererPrograms.cpp); how many went.
+    int dropVideoPrograms();
     // Frames drawn only where they changed (SdlRendererDamage.cpp).
     struct Recorded {
         RefPtr<Texture2D> tex;
@@ -159,6 +165,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::string _driver;
+    int _videoProgramsDropped = 0;
+    unsigned _frameNumber = 1;  // bumps at each beginFrame()
     int _frameW = 0, _frameH = 0;
     RefPtr<Texture2D> _frame;
     std::vector<Level> _levels;

@@ -44,7 +44,7 @@ Image* Texture2D::getImage() const {
         _image->release();
         _image = nullptr;
     }
-    if (!_image) reload();
+    if (!_image) reload(false);
     if (!_image && _renderTarget && (_image = Image::create(_width, _height))) _image->retain();
     return _image;
 }
@@ -54,15 +54,16 @@ bool Texture2D::dropsPixelsAfterUpload() const {
 }
 
 Image* Texture2D::pixelsForUpload() const {
-    if (!_image) reload();
+    // Nothing but the upload sees these: read them multiplied by alpha.
+    if (!_image) reload(true);
     return _image;
 }
 
-bool Texture2D::reload() const {
+bool Texture2D::reload(bool multiplied) const {
     if (_path.empty()) return false;
     // Not autoreleased: held only here, so it can go right after the upload.
     auto* img = new Image();
-    if (!img->initWithFile(_path) || img->getWidth() != _width || img->getHeight() != _height) {
+    if (!(multiplied ? img->initWithFileMultiplied(_path) : img->initWithFile(_path)) || img->getWidth() != _width || img->getHeight() != _height) {
         img->release();
         return false;
     }

@@ -44,6 +44,8 @@ public:
     // after each upload.
     void setReloadable(bool on) { _reloadable = on; }
     bool holdsPixels() const { return _image != nullptr; }
+    // Whether the pixels can be had again for a new upload: kept, or in the file.
+    bool canUploadAgain() const { return _image != nullptr || (_reloadable && !_path.empty()); }
     // The pixels go once uploaded, so the upload may change them in place.
     bool dropsPixelsAfterUpload() const;
     void updateWithImage(Image* image);
@@ -78,7 +80,7 @@ public:
     void setUploadedVersion(unsigned v);
 
 private:
-    bool reload() const;
+    bool reload(bool multiplied) const;
     mutable Image* _image = nullptr;
     bool _reloadable = false;
     int _width = 0, _height = 0;
