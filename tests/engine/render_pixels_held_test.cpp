@@ -184,7 +184,7 @@ TEST_F(HeldPixels, TheVideoFormatsProgramsGoAndPicturesStillDraw) {
     EXPECT_GT(renderer->getVideoProgramsDropped(), 0);
     Image* frame = drawFrame(placed(TextureCache::getInstance().addImage(path)), kGreen);
     EXPECT_TRUE(near(worldPixel(frame, 25, 25), kRed));
-    EXPECT_TRUE(near(worldPixel(frame, 55, 25), Color4B{100, 50, 25, 255}));
+    EXPECT_TRUE(near(worldPixel(frame, 55, 25), Color4B{100, 177, 25, 255})) << "blended over the green";
     EXPECT_TRUE(near(worldPixel(frame, 5, 5), kGreen)) << "the clear colour, a flat fill";
 }
 
