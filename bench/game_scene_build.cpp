@@ -1,6 +1,7 @@
 // How long a scene takes to build from nothing cached, as after a switch that
-// purged the pictures: the switch itself (layouts, nodes, every picture read
-// and decoded) and its first frame drawn (every picture uploaded). Run the
+// purged the pictures: the switch itself (layouts, nodes, each picture's size
+// from its header) and its first frame drawn (each picture it shows read,
+// decoded and uploaded; those shown only later wait for their first draw). Run the
 // Release build under `taskset -c 0,1` with --benchmark_repetitions=5.
 // quick:0 reads every picture with libpng, quick:1 as the game does. Memory
 // is handed out as the game sets it up, which decides how many pages fault in.
@@ -45,8 +46,12 @@ void BM_SceneBuild(benchmark::State& state) {
     state.counters["frameMs"] = ms(drawing);
     benchgame::addFrameCounters(state);
     state.counters["pictures"] = static_cast<double>(TextureCache::getInstance().size());
+    state.counters["drawnMB"] = static_cast<double>(TextureCache::getInstance().pixelBytes()) / (1 << 20);
     state.SetLabel(benchgame::frameSize().label());
     PngReader::setQuickPath(true);
+    // The scene's first frame, for looking at (MENAGERIE_BENCH_SHOTS).
+    benchgame::saveShot(benchgame::launch().renderer->readFrame(),
+                        "build_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) + ".png");
 }
 
 }  // namespace

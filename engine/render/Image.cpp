@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <utility>
 
@@ -33,19 +34,46 @@ bool Image::initWithFile(const std::string& name) { return readFile(name, false)
 
 bool Image::initWithFileMultiplied(const std::string& name) { return readFile(name, true); }
 
-bool Image::readFile(const std::string& name, bool multiplied) {
+namespace {
+
+// The file a picture name stands for, or "" (and one AssetLog entry) when
+// there is none or it is too big to be one of ours.
+std::string readablePicture(const std::string& name) {
     std::string path = FileUtils::getInstance().fullPathForFilename(name);
     if (path.empty()) {
         AssetLog::getInstance().recordFailure("picture", name);
-        return false;
+        return path;
     }
-    std::string why;
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (ec || size > PngReader::kMaxFileBytes) {
         AssetLog::getInstance().recordFailure("picture", path + " (larger than any picture of ours)");
+        return {};
+    }
+    return path;
+}
+
+}  // namespace
+
+bool Image::readSize(const std::string& name, int& width, int& height) {
+    const std::string path = readablePicture(name);
+    if (path.empty()) return false;
+    std::string head(PngReader::kHeadBytes, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    std::string why;
+    if (!PngReader::readSize(head, width, height, &why)) {
+        AssetLog::getInstance().recordFailure("picture", path + " (" + why + ")");
         return false;
     }
+    return true;
+}
+
+bool Image::readFile(const std::string& name, bool multiplied) {
+    const std::string path = readablePicture(name);
+    if (path.empty()) return false;
+    std::string why;
     const std::string bytes = FileUtils::getInstance().getContents(path);
     const bool ok = multiplied ? PngReader::readMultiplied(bytes, _width, _height, _data, _alphaBox, &why)
                                : PngReader::read(bytes, _width, _height, _data, &why);

@@ -26,6 +26,10 @@ public:
     // the upload needs no pass of its own. Never hand these to painting or
     // hit tests, which want straight alpha.
     bool initWithFileMultiplied(const std::string& name);
+    // The size of the picture a name stands for, from its file's header
+    // alone; false (and one AssetLog entry) when it is missing or not a PNG
+    // of a size we would read.
+    static bool readSize(const std::string& name, int& width, int& height);
     bool isPremultiplied() const { return _premultiplied; }
     // What multiplying found: whether all of it is opaque, where it is not clear.
     const AlphaBox& getAlphaBox() const { return _alphaBox; }

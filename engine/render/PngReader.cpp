@@ -3,6 +3,7 @@
 #include "engine/render/PngQuickReader.h"
 #include "engine/render/Premultiply.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <cstring>
@@ -82,6 +83,26 @@ bool PngReader::readMultiplied(const std::string& bytes, int& width, int& height
 bool PngReader::readWithLibpng(const std::string& bytes, int& width, int& height, PixelBuffer& rgba,
                                std::string* why) {
     return readChecked(bytes, width, height, rgba, why, false);
+}
+
+bool PngReader::readSize(const std::string& head, int& width, int& height, std::string* why) {
+    auto refuse = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    auto be32 = [&](std::size_t at) {
+        return (uint32_t{p[at]} << 24) | (uint32_t{p[at + 1]} << 16) | (uint32_t{p[at + 2]} << 8) | uint32_t{p[at + 3]};
+    };
+    if (head.size() < kHeadBytes || png_sig_cmp(p, 0, 8) != 0) return refuse("not a PNG");
+    if (be32(8) != 13 || head.compare(12, 4, "IHDR") != 0) return refuse("no header where a PNG has it");
+    if (libdeflate_crc32(0, p + 12, 17) != be32(29)) return refuse("a damaged header");
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxSide) || h > static_cast<uint32_t>(kMaxSide))
+        return refuse("a picture of " + std::to_string(w) + "x" + std::to_string(h));
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool PngReader::readChecked(const std::string& bytes, int& width, int& height, PixelBuffer& rgba, std::string* why,

@@ -50,6 +50,12 @@ public:
     static bool readWithLibpng(const std::string& bytes, int& width, int& height, PixelBuffer& rgba,
                                std::string* why);
 
+    // The picture's size from the start of its file (the signature and the
+    // header chunk, kHeadBytes of it), without reading the rest. False, with
+    // why set, when that is not a PNG or not of a size read() would take.
+    static constexpr std::size_t kHeadBytes = 33;
+    static bool readSize(const std::string& head, int& width, int& height, std::string* why);
+
     // Off, read() takes libpng for every picture: for timing the two side by side.
     static void setQuickPath(bool on) { quickPath() = on; }
 

@@ -36,9 +36,6 @@ public:
     virtual void popTarget() = 0;
     // Sends batched geometry on.
     virtual void flush() = 0;
-    // Takes a picture in ahead of its first draw (a file picture then lets its
-    // decoded pixels go at once, so a scene never holds them twice).
-    virtual void prepare(Texture2D* /*tex*/) {}
     // Lets go of the renderer's copy of every picture the last frame did not
     // draw and that can be had again (from its file, or the pixels kept in
     // memory); each uploads again at its next draw. For a scene covered whole

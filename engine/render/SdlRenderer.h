@@ -50,7 +50,6 @@ public:
     void pushTarget(RenderTexture* target) override;
     void popTarget() override;
     void flush() override;
-    void prepare(Texture2D* tex) override { textureFor(tex); }
     void releaseUndrawn() override;
     Image* readPixels(RenderTexture* target) override;
 

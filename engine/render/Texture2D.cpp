@@ -6,7 +6,6 @@
 #include "engine/base/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelPool.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -36,6 +35,17 @@ bool Texture2D::initAsTarget(int width, int height) {
     return true;
 }
 
+bool Texture2D::initFromFile(const std::string& path, int width, int height) {
+    if (path.empty() || width <= 0 || height <= 0) return false;
+    _path = path;
+    _width = width;
+    _height = height;
+    _reloadable = true;
+    _changedAll = true;
+    ++_version;
+    return true;
+}
+
 Image* Texture2D::getImage() const {
     // Whoever asks may change them (painting does): they stay from now on.
     const_cast<Texture2D*>(this)->_reloadable = false;
@@ -54,16 +64,15 @@ bool Texture2D::dropsPixelsAfterUpload() const {
 }
 
 Image* Texture2D::pixelsForUpload() const {
-    // Nothing but the upload sees these: read them multiplied by alpha.
     if (!_image) reload(true);
     return _image;
 }
 
-bool Texture2D::reload(bool multiplied) const {
+bool Texture2D::reload(bool forUpload) const {
     if (_path.empty()) return false;
     // Not autoreleased: held only here, so it can go right after the upload.
     auto* img = new Image();
-    if (!(multiplied ? img->initWithFileMultiplied(_path) : img->initWithFile(_path)) || img->getWidth() != _width || img->getHeight() != _height) {
+    if (!(forUpload ? img->initWithFileMultiplied(_path) : img->initWithFile(_path)) || img->getWidth() != _width || img->getHeight() != _height) {
         img->release();
         return false;
     }
@@ -167,22 +176,15 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         auto it = _textures.find(path);
         if (it != _textures.end()) return it->second;
     }
-    // Image records the miss or the unreadable file. Not autoreleased, so
-    // that the texture holds the only reference and can let it go. Read
-    // multiplied: nothing but the upload sees these pixels.
-    auto* img = new Image();
-    if (!img->initWithFileMultiplied(path.empty() ? name : path)) {
-        img->release();
-        return nullptr;
-    }
+    // Image records the miss or the unreadable file. A scene loads pictures
+    // it shows only later, or never (the tools of steps not reached): each
+    // is decoded at its first draw.
+    int w = 0, h = 0;
+    if (!Image::readSize(path.empty() ? name : path, w, h)) return nullptr;
     auto* tex = new Texture2D();
-    tex->initWithImage(img);
-    img->release();
+    tex->initFromFile(path, w, h);
     tex->setScale(scale);
-    tex->setPath(path);
-    tex->setReloadable(!path.empty());
     _textures[path] = tex;  // the cache keeps the first reference
-    if (Renderer* r = Director::getInstance()->getRenderer()) r->prepare(tex);
     return tex;
 }
 
@@ -196,7 +198,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
 std::size_t TextureCache::pixelBytes() const {
     std::size_t total = 0;
     for (const auto& [path, tex] : _textures)
-        total += static_cast<std::size_t>(tex->getPixelsWide()) * static_cast<std::size_t>(tex->getPixelsHigh()) * 4;
+        if (tex->getBackendHandle())
+            total += static_cast<std::size_t>(tex->getPixelsWide()) * static_cast<std::size_t>(tex->getPixelsHigh()) * 4;
     return total;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // A picture ready to draw. It uploads its pixels to the renderer on first use
-// and again after updateWithImage(). A picture loaded from a file lets its
-// decoded pixels go once they are uploaded, as only the renderer's copy is
-// drawn; asking for them (getImage, as painting does) loads them again and
-// keeps them from then on.
+// and again after updateWithImage(). A picture from a file is read at its
+// first draw, and lets its decoded pixels go once they are uploaded, as only
+// the renderer's copy is drawn; asking for them (getImage, as painting does)
+// loads them again and keeps them from then on.
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +26,11 @@ public:
     // frame): it starts transparent and keeps no pixels in memory, as the
     // renderer's copy is the picture.
     bool initAsTarget(int width, int height);
+    // The picture in the file at `path`, `width` x `height` pixels as its
+    // header says: nothing more of it is read until it is first drawn (or
+    // its pixels asked for), so pictures a scene loads but does not show
+    // yet cost neither decoding nor the renderer's memory.
+    bool initFromFile(const std::string& path, int width, int height);
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     // In points: a 2x picture has twice the pixels of its 1x twin, the same size.
@@ -80,7 +85,8 @@ public:
     void setUploadedVersion(unsigned v);
 
 private:
-    bool reload(bool multiplied) const;
+    // Reads the file again: for upload, colour already times alpha.
+    bool reload(bool forUpload) const;
     mutable Image* _image = nullptr;
     bool _reloadable = false;
     int _width = 0, _height = 0;
@@ -113,7 +119,8 @@ public:
     void removeAllTextures();
     std::size_t size() const { return _textures.size(); }
     // What the cached pictures' pixels take, in bytes, as the renderer holds
-    // them; and what of it is also kept decoded in memory.
+    // them (a picture not drawn yet takes nothing there); and what of it is
+    // also kept decoded in memory.
     std::size_t pixelBytes() const;
     std::size_t heldPixelBytes() const;
 

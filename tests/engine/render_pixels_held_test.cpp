@@ -3,10 +3,13 @@
 // painting keeps them. Render targets keep none at all.
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "RenderFixture.h"
+#include "engine/base/AssetLog.h"
 #include "engine/render/PixelPool.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -45,8 +48,10 @@ protected:
 TEST_F(HeldPixels, AFilePictureLetsItsPixelsGoOnceUploaded) {
     Texture2D* tex = TextureCache::getInstance().addImage(path);
     ASSERT_NE(tex, nullptr);
-    // Taken in by the renderer as it loads: never held twice.
+    // Known by its size alone until it is drawn: nothing decoded, nothing uploaded.
+    EXPECT_EQ(tex->getContentSize(), Size(40, 30));
     EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_EQ(TextureCache::getInstance().pixelBytes(), 0u);
     Sprite* s = placed(tex);
     EXPECT_TRUE(near(worldPixel(drawFrame(s), 25, 25), kRed));
     EXPECT_FALSE(tex->holdsPixels());
@@ -101,13 +106,11 @@ TEST_F(HeldPixels, UploadLeavesStraightPixelsToWhoeverHoldsThem) {
 }
 
 TEST_F(HeldPixels, PixelsAskedForBeforeTheFirstUploadAreStraight) {
-    // Loaded with no renderer to take them in: held as read for upload,
-    // colour already times alpha, until someone asks for them.
-    Director::getInstance()->setRenderer(nullptr);
+    // Asked for before any draw: read from the file as they are, colour
+    // not yet times alpha.
     Texture2D* tex = TextureCache::getInstance().addImage(path);
-    Director::getInstance()->setRenderer(renderer.get());
     ASSERT_NE(tex, nullptr);
-    EXPECT_TRUE(tex->holdsPixels());
+    EXPECT_FALSE(tex->holdsPixels());
     Image* img = tex->getImage();
     ASSERT_NE(img, nullptr);
     EXPECT_FALSE(img->isPremultiplied());
@@ -119,18 +122,26 @@ TEST_F(HeldPixels, PixelsAskedForBeforeTheFirstUploadAreStraight) {
 
 TEST_F(HeldPixels, PicturesLetGoPassTheirBufferToTheNextAndNoneOutlivesTheFrame) {
     PixelPool::clear();
-    Texture2D* first = TextureCache::getInstance().addImage(path);
-    ASSERT_NE(first, nullptr);
-    EXPECT_GE(PixelPool::spareBytes(), 40u * 30 * 4) << "uploaded and let go: its buffer is the spare";
-    // The next picture decodes into it: nothing of the first shows through.
     const std::string other = path + ".green.png";
     Image* img = Image::create(40, 30);
     img->fill(kGreen);
     img->fillRect(0, 0, 5, 5, kClear);
     ASSERT_TRUE(img->saveToFile(other));
+    Texture2D* first = TextureCache::getInstance().addImage(path);
     Texture2D* second = TextureCache::getInstance().addImage(other);
+    ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    Image* frame = drawFrame(placed(second));
+    EXPECT_EQ(PixelPool::spareBytes(), 0u) << "nothing is decoded before it is drawn";
+    // Both drawn in one frame, each read as it is first drawn.
+    renderer->beginFrame({0, 0, 0, 255});
+    Sprite* aside = placed(first);
+    aside->setPosition(70, 20);
+    aside->visit(renderer.get(), AffineTransform::identity(), 255, Color3B::WHITE);
+    EXPECT_GE(PixelPool::spareBytes(), 40u * 30 * 4) << "uploaded and let go: its buffer is the spare";
+    // The next picture decodes into it: nothing of the first shows through.
+    placed(second)->visit(renderer.get(), AffineTransform::identity(), 255, Color3B::WHITE);
+    renderer->endFrame();
+    Image* frame = renderer->readFrame();
     EXPECT_TRUE(near(worldPixel(frame, 40, 35), kGreen));
     EXPECT_TRUE(near(worldPixel(frame, 21, 48), Color4B{0, 0, 0, 255})) << "the clear corner shows what is under it";
     EXPECT_EQ(second->getImage()->getPixel(30, 3), kGreen);
@@ -186,6 +197,30 @@ TEST_F(HeldPixels, TheVideoFormatsProgramsGoAndPicturesStillDraw) {
     EXPECT_TRUE(near(worldPixel(frame, 25, 25), kRed));
     EXPECT_TRUE(near(worldPixel(frame, 55, 25), Color4B{100, 177, 25, 255})) << "blended over the green";
     EXPECT_TRUE(near(worldPixel(frame, 5, 5), kGreen)) << "the clear colour, a flat fill";
+}
+
+TEST_F(HeldPixels, APictureDamagedPastItsHeaderIsLoggedAtItsFirstDrawAndDrawsNothing) {
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 60u);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes.substr(0, bytes.size() - 30);  // the last of its pixels and the end
+    }
+    AssetLog::getInstance().clear();
+    Texture2D* tex = TextureCache::getInstance().addImage(path);
+    ASSERT_NE(tex, nullptr) << "its header is whole";
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
+    Sprite* s = placed(tex);
+    EXPECT_EQ(worldPixel(drawFrame(s), 25, 25), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 1u);
+    // Not read again every frame.
+    EXPECT_EQ(worldPixel(drawFrame(s), 25, 25), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 1u);
+    AssetLog::getInstance().clear();
 }
 
 TEST_F(HeldPixels, ARenderTargetHoldsNoPixelsAndStartsClear) {

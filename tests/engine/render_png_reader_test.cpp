@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/PngReader.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 using enginetest::AssetDir;
@@ -100,6 +101,20 @@ TEST_P(BadPictures, AreCountedAndSkipped) {
     EXPECT_EQ(good->getWidth(), 3);
 }
 
+// A picture the cache takes in is read at its first draw: a bad one is
+// refused then, or by its header at once, and logged either way, once.
+TEST_P(BadPictures, AreRefusedByTheirHeaderOrWhenFirstRead) {
+    AssetDir assets;
+    assets.write("bad.png", GetParam().bytes);
+    Texture2D* tex = TextureCache::getInstance().addImage("bad.png");
+    if (tex) {
+        EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
+        EXPECT_EQ(tex->getImage(), nullptr);
+    }
+    ASSERT_EQ(AssetLog::getInstance().failureCount(), 1u);
+    EXPECT_NE(AssetLog::getInstance().failures()[0].find("bad.png"), std::string::npos);
+}
+
 const std::string kGood = png(header(2, 2));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,6 +139,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"APixelChunkLongerThanTheFile",
                    kSignature + chunk("IHDR", header(2, 2)) + be32(0x7ffffff0) + "IDAT" + std::string(20, 'x')}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PngReader, ReadsTheSizeFromTheHeaderAlone) {
+    int w = 0, h = 0;
+    std::string why;
+    const std::string whole = png(header(300, 520));
+    ASSERT_TRUE(PngReader::readSize(whole.substr(0, PngReader::kHeadBytes), w, h, &why)) << why;
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 520);
+    EXPECT_FALSE(PngReader::readSize(whole.substr(0, PngReader::kHeadBytes - 1), w, h, &why)) << "cut short";
+    std::string damaged = whole;
+    damaged[18] ^= 1;  // the width, under the header's checksum
+    EXPECT_FALSE(PngReader::readSize(damaged, w, h, &why));
+    EXPECT_EQ(why, "a damaged header");
+}
 
 TEST(PngReader, ASideAtTheLimitIsAllowed) {
     // Rows of a wide, one-pixel-high picture: a filter byte and the pixels, stored.
