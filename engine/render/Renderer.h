@@ -36,6 +36,11 @@ public:
     virtual void popTarget() = 0;
     // Sends batched geometry on.
     virtual void flush() = 0;
+    // Lets go of the renderer's copy of every picture the last frame did not
+    // draw and that can be had again (from its file, or the pixels kept in
+    // memory); each uploads again at its next draw. For a scene covered whole
+    // by another, whose pictures would otherwise sit unseen in the driver.
+    virtual void releaseUndrawn() {}
     // The pixels of a render texture (null: the frame) as an autoreleased
     // picture, rows from the top, straight alpha; null when unreadable.
     virtual Image* readPixels(RenderTexture* /*target*/) { return nullptr; }

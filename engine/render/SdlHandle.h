@@ -24,6 +24,7 @@ struct SdlRenderer::Handle {
     // Bumps whenever the pixels may have changed: each upload, each time
     // it is drawn into as a target.
     uint64_t serial;
+    unsigned drawnIn = 0;  // the renderer's frame number when last drawn
 
     static uint64_t nextSerial() {
         static uint64_t last = 0;

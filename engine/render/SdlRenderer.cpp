@@ -119,6 +119,7 @@ bool SdlRenderer::init(SDL_Window* window, const char* driver, int w, int h, boo
     SDL_GetRendererInfo(_sdl, &info);
     _driver = info.name;
     _window = window;
+    _videoProgramsDropped = dropVideoPrograms();
     _frameW = w;
     _frameH = h;
     SDL_RenderSetLogicalSize(_sdl, w, h);
@@ -146,6 +147,17 @@ void SdlRenderer::destroyHandle(void* p) {
     if (h->texture->isRenderTarget()) h->owner->detachTarget(h);
     SDL_DestroyTexture(h->sdl);
     delete h;
+}
+
+void SdlRenderer::releaseUndrawn() {
+    flush();
+    // Drawn in the frame on screen: kept. Targets hold what was drawn into
+    // them, and a picture with neither file nor pixels could not come back.
+    std::vector<Texture2D*> going;
+    for (Handle* h : _handles)
+        if (h->drawnIn != _frameNumber && !h->texture->isRenderTarget() && h->texture->canUploadAgain())
+            going.push_back(h->texture);
+    for (Texture2D* tex : going) tex->releaseBackend();
 }
 
 // SDL's OpenGL renderers draw into targets of one size through one shared
@@ -198,7 +210,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         SDL_Texture* s = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, access, w, hgt);
         if (!s) return nullptr;
         SDL_SetTextureScaleMode(s, SDL_ScaleModeLinear);
-        h = new Handle{s, this, tex, w, hgt, false, false, 0, 0, w, hgt, Handle::nextSerial()};
+        h = new Handle{s, this, tex, w, hgt, false, false, 0, 0, w, hgt, Handle::nextSerial(), 0};
         _handles.insert(h);
         tex->setBackendHandle(h, &SdlRenderer::destroyHandle);
     }
@@ -302,6 +314,7 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
     if (_clippedAway || vertexCount <= 0 || indexCount <= 0) return;
     SDL_Texture* sdlTex = tex ? textureFor(tex) : nullptr;
     if (tex && !sdlTex) return;
+    if (tex) static_cast<Handle*>(tex->getBackendHandle())->drawnIn = _frameNumber;
     // Opaque pixels at full alpha cover what is under them whatever the
     // blend, so they are written without one: the same picture, less work.
     bool opaque = blend == BlendMode::Alpha && (!tex || static_cast<Handle*>(tex->getBackendHandle())->opaque);
@@ -336,7 +349,8 @@ void SdlRenderer::drawTriangles(Texture2D* tex, const Vertex* vertices, int vert
 void SdlRenderer::drawQuad(Texture2D* tex, const Vec2 corners[4], const Rect& uv, const Color4B& color,
                            BlendMode blend) {
     if (_clippedAway) return;
-    const auto* h = tex && textureFor(tex) ? static_cast<const Handle*>(tex->getBackendHandle()) : nullptr;
+    auto* h = tex && textureFor(tex) ? static_cast<Handle*>(tex->getBackendHandle()) : nullptr;
+    if (h) h->drawnIn = _frameNumber;  // trimmed away whole, it still counts as drawn
     // Texel positions of the quad's left and right, bottom and top (either
     // way round when mirrored).
     const float w = h ? static_cast<float>(h->w) : 1, hgt = h ? static_cast<float>(h->h) : 1;
@@ -524,6 +538,7 @@ bool SdlRenderer::windowHoldsFrame() {
 
 void SdlRenderer::beginFrame(const Color4B& clearColour) {
     _stats = {};
+    ++_frameNumber;
     if (_recording) dropRecorded();
     _recording = false;
     flush();

@@ -50,6 +50,7 @@ public:
     void pushTarget(RenderTexture* target) override;
     void popTarget() override;
     void flush() override;
+    void releaseUndrawn() override;
     Image* readPixels(RenderTexture* target) override;
 
     void beginFrame(const Color4B& clearColour);
@@ -72,6 +73,8 @@ public:
     Size getFrameSize() const;
     const std::string& getDriverName() const { return _driver; }
     SDL_Renderer* getSdlRenderer() const { return _sdl; }
+    // How many of SDL's programs for video formats went at start.
+    int getVideoProgramsDropped() const { return _videoProgramsDropped; }
 
     // Draws only what changed since the frame still on screen (on by
     // default; MENAGERIE_FULL_REDRAW=1 in the environment turns it off).
@@ -127,6 +130,9 @@ private:
     void applyClip();
     float targetHeight() const;
     static void destroyHandle(void* h);
+    // Frees SDL's programs for video formats, which the game never uses
+    // (SdlRendererPrograms.cpp); how many went.
+    int dropVideoPrograms();
     // Frames drawn only where they changed (SdlRendererDamage.cpp).
     struct Recorded {
         RefPtr<Texture2D> tex;
@@ -163,6 +169,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::string _driver;
+    int _videoProgramsDropped = 0;
+    unsigned _frameNumber = 1;  // bumps at each beginFrame()
     int _frameW = 0, _frameH = 0;
     RefPtr<Texture2D> _frame;
     std::vector<Level> _levels;

@@ -49,6 +49,8 @@ public:
     // after each upload.
     void setReloadable(bool on) { _reloadable = on; }
     bool holdsPixels() const { return _image != nullptr; }
+    // Whether the pixels can be had again for a new upload: kept, or in the file.
+    bool canUploadAgain() const { return _image != nullptr || (_reloadable && !_path.empty()); }
     // The pixels go once uploaded, so the upload may change them in place.
     bool dropsPixelsAfterUpload() const;
     void updateWithImage(Image* image);

@@ -12,6 +12,7 @@
 MiniGameLayer* MiniGameLayer::getInstance() { return layerSingleton<MiniGameLayer>(); }
 
 namespace {
+constexpr int kReleaseTag = 0x6d67;
 void showOthers(bool on) {
     MainLayer::getInstance()->setVisible(on);
     ButtonLayer::getInstance()->setVisible(on);
@@ -24,10 +25,20 @@ void MiniGameLayer::addMiniGame(Node* game) {
     SDKManager::getInstance()->hideBanner();
     showOthers(false);
     if (game) addChild(game);
+    // The zoo under the game is hidden whole: once the game's own frames are
+    // on the screen, its pictures need not sit in the driver. They upload
+    // again from their files when the zoo shows again.
+    stopActionByTag(kReleaseTag);
+    Action* release = Sequence::create(DelayTime::create(0.1f), CallFunc::create([] {
+        if (Renderer* r = Director::getInstance()->getRenderer()) r->releaseUndrawn();
+    }));
+    release->setTag(kReleaseTag);
+    runAction(release);
 }
 
 void MiniGameLayer::removeMiniGame(Node* game) {
     SDKManager::getInstance()->showBanner();
+    stopActionByTag(kReleaseTag);
     showOthers(true);
     if (game) game->removeFromParent();
 }

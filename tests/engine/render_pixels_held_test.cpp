@@ -150,6 +150,55 @@ TEST_F(HeldPixels, PicturesLetGoPassTheirBufferToTheNextAndNoneOutlivesTheFrame)
     unlink(other.c_str());
 }
 
+// A scene covered whole lets its pictures leave the driver; drawn again, each
+// comes back from wherever it can (its file, or the pixels kept for painting)
+// and looks the same. What the last frame drew, and render targets, stay.
+TEST_F(HeldPixels, PicturesTheLastFrameDidNotDrawLeaveTheDriverAndComeBackTheSame) {
+    Texture2D* file = TextureCache::getInstance().addImage(path);
+    ASSERT_NE(file, nullptr);
+    Texture2D* painted = flatTexture(40, 30, kRed);
+    painted->getImage()->fillRect(0, 0, 10, 30, kGreen);
+    painted->updateRegion(0, 0, 10, 30);
+    RefPtr<RenderTexture> target(RenderTexture::create(40, 30));
+    target->beginWithClear(0, 0, 1, 1);
+    target->end();
+    Texture2D* still = flatTexture(8, 8, kGreen);
+    RefPtr<Node> scene(Node::create());
+    Sprite* a = placed(file);
+    Sprite* b = placed(painted);
+    b->setPosition(70, 20);
+    Sprite* c = Sprite::createWithTexture(target->getTexture());
+    c->setAnchorPoint(Vec2(0, 0));
+    c->setPosition(20, 55);
+    Sprite* d = placed(still);
+    d->setPosition(110, 80);
+    for (Sprite* s : {a, b, c, d}) scene->addChild(s);
+    RefPtr<Image> before(drawFrame(scene.get()));
+    // The next frame shows only the still one; then the unseen go.
+    for (Sprite* s : {a, b, c}) s->setVisible(false);
+    drawFrame(scene.get());
+    renderer->releaseUndrawn();
+    EXPECT_EQ(file->getBackendHandle(), nullptr);
+    EXPECT_EQ(painted->getBackendHandle(), nullptr);
+    EXPECT_NE(target->getTexture()->getBackendHandle(), nullptr) << "a target's pixels live only in the driver";
+    EXPECT_NE(still->getBackendHandle(), nullptr) << "drawn in the frame on screen";
+    for (Sprite* s : {a, b, c}) s->setVisible(true);
+    RefPtr<Image> after(drawFrame(scene.get()));
+    for (auto [x, y] : {std::pair{25, 25}, {55, 25}, {75, 25}, {105, 25}, {30, 60}, {112, 82}})
+        EXPECT_EQ(worldPixel(after.get(), x, y), worldPixel(before.get(), x, y)) << x << "," << y;
+    EXPECT_FALSE(file->holdsPixels()) << "read again for the upload alone";
+    EXPECT_TRUE(painted->holdsPixels());
+}
+
+TEST_F(HeldPixels, TheVideoFormatsProgramsGoAndPicturesStillDraw) {
+    if (renderer->getDriverName() != "opengl") GTEST_SKIP() << "only SDL's OpenGL renderer makes them";
+    EXPECT_GT(renderer->getVideoProgramsDropped(), 0);
+    Image* frame = drawFrame(placed(TextureCache::getInstance().addImage(path)), kGreen);
+    EXPECT_TRUE(near(worldPixel(frame, 25, 25), kRed));
+    EXPECT_TRUE(near(worldPixel(frame, 55, 25), Color4B{100, 177, 25, 255})) << "blended over the green";
+    EXPECT_TRUE(near(worldPixel(frame, 5, 5), kGreen)) << "the clear colour, a flat fill";
+}
+
 TEST_F(HeldPixels, APictureDamagedPastItsHeaderIsLoggedAtItsFirstDrawAndDrawsNothing) {
     std::string bytes;
     {

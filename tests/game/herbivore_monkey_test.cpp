@@ -268,6 +268,10 @@ TEST_F(MonkeyPlay, FromTheMapToTenPeachesWithOneFallAndBackInTheHall) {
     ASSERT_NE(game, nullptr);
     seconds(1.0);
     shot("monkey-02-game-under-cover");
+    // The ladder covers the hall whole: the hall's pictures left the driver.
+    Texture2D* hallBack = TextureCache::getInstance().getTextureForKey("ert_1/bg.png");
+    ASSERT_NE(hallBack, nullptr);
+    EXPECT_EQ(hallBack->getBackendHandle(), nullptr);
     ASSERT_NO_FATAL_FAILURE(listenToKeeper("monkey-03-keeper"));
     shot("monkey-03-countdown");
     go();
@@ -324,6 +328,8 @@ TEST_F(MonkeyPlay, FromTheMapToTenPeachesWithOneFallAndBackInTheHall) {
     EXPECT_TRUE(ui("lu")->isVisible() && ui("yang")->isVisible());
     seconds(1.0);
     shot("monkey-13-hall");
+    ASSERT_NE(frameImage(), nullptr);
+    EXPECT_NE(hallBack->getBackendHandle(), nullptr) << "drawn again, from its file";
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u) << AssetLog::getInstance().failures().front();
     reportPlayTime(realStart);
 }

@@ -1,5 +1,6 @@
 // What the three coin games share: the coin button in the HUD, the
 // selection, the panels, the coins paid and saved, "again" and "back".
+#include <functional>
 #include "MiniGameFixture.h"
 #include "app/MapView.h"
 #include "minigames/dishu/DaDiShuPanels.h"
@@ -163,7 +164,18 @@ TEST_P(EachCoinGame, BackFromThePausePanelReturnsToTheZooAndItsBanner) {
     Node* g = start();
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(MainLayer::getInstance()->isVisible());
+    // A picture of the hidden zoo: it leaves the driver while the game is up.
+    std::function<Texture2D*(Node*)> firstPicture = [&](Node* n) -> Texture2D* {
+        if (auto* s = dynamic_cast<Sprite*>(n); s && s->getTexture() && !s->getTexture()->getPath().empty())
+            return s->getTexture();
+        for (Node* c : n->getChildren())
+            if (Texture2D* t = firstPicture(c)) return t;
+        return nullptr;
+    };
+    RefPtr<Texture2D> zoo(firstPicture(MainLayer::getInstance()));
+    ASSERT_TRUE(zoo);
     seconds(0.5);
+    EXPECT_EQ(zoo->getBackendHandle(), nullptr);
     tapPause(g);
     BaseView* pause = nullptr;
     for (Node* c : g->getChildren())
@@ -177,6 +189,8 @@ TEST_P(EachCoinGame, BackFromThePausePanelReturnsToTheZooAndItsBanner) {
                                           EffectLayer::getInstance()})
         EXPECT_TRUE(layer->isVisible()) << layer->getClassName();
     EXPECT_EQ(hostCalls().back().rfind("showBanner", 0), 0u) << hostCalls().back();
+    ASSERT_NE(frameImage(), nullptr);
+    EXPECT_NE(zoo->getBackendHandle(), nullptr) << "drawn again, from its file";
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
 }
 

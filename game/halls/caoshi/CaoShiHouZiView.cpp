@@ -81,6 +81,35 @@ void CaoShiHouZiView::onRun() {
     changeStepAfter(1.0f, CAOSHI_STEP_HOUZI_HELLO);
 }
 
+void CaoShiHouZiView::onEnter() {
+    HallView<BaseView>::onEnter();
+    coverHall(true);
+}
+
+void CaoShiHouZiView::onExit() {
+    coverHall(false);
+    HallView<BaseView>::onExit();
+}
+
+void CaoShiHouZiView::coverHall(bool on) {
+    if (!on) {
+        for (const RefPtr<Node>& n : _hiddenHall) n->setVisible(true);
+        _hiddenHall.clear();
+        return;
+    }
+    if (!getParent() || !_hiddenHall.empty()) return;
+    for (Node* n : getParent()->getChildren())
+        if (n != this && n->isVisible()) {
+            n->setVisible(false);
+            _hiddenHall.emplace_back(n);
+        }
+    // Once frames without the hall are on the screen its pictures may go;
+    // they come back from their files behind the transition home.
+    after(0.2f, [] {
+        if (Renderer* r = Director::getInstance()->getRenderer()) r->releaseUndrawn();
+    });
+}
+
 void CaoShiHouZiView::fitLadder() {
     Node* root = getUINode();
     if (!root) return;
@@ -159,6 +188,7 @@ void CaoShiHouZiView::goBack() {
     EffectManager::getInstance()->addZhuanChang();
     after(1.0f, [this] {
         RefPtr<Node> keep(this);  // the hall's new step must not free us mid-call
+        coverHall(false);
         if (auto* hall = dynamic_cast<StepMachine*>(getParent())) hall->changeStep(CAOSHI_STEP_HOUZI_DONE);
         removeFromParent();
     });

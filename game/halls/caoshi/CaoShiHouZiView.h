@@ -9,6 +9,8 @@
 // "shuzhi" holds the branches bottom-up, left and right by turns. A branch's
 // tag is its kind (whole or broken), its opacity its side, its only child
 // its peach; the one the monkey sits on is named "current_shuzhi".
+#include <vector>
+
 #include "halls/caoshi/CaoShiStep.h"
 #include "views/BaseView.h"
 #include "views/HallView.h"
@@ -18,6 +20,8 @@ public:
     static CaoShiHouZiView* create() { return createAutoreleased<CaoShiHouZiView>(); }
     const char* getClassName() const override { return "CaoShiHouZiView"; }
     void onRun() override;
+    void onEnter() override;
+    void onExit() override;
     std::span<const HandBackRow> getHandBack() const override;
     // Covers the hall: every touch is ours.
     bool onTouchBegan(Touch*, Event*) override { return true; }
@@ -61,8 +65,12 @@ private:
     Vec2 seatOn(Node* branch);
     void onLanded(Node* branch, float rise);
     void afterLanding(Node* branch);
+    // The ladder's sky covers the whole hall: the hall's nodes are hidden
+    // meanwhile, so that their pictures can leave the driver.
+    void coverHall(bool on);
 
     bool _jumping = false;
     int _peaches = 0;
     float _frameScale = 1;
+    std::vector<RefPtr<Node>> _hiddenHall;
 };
