@@ -24,25 +24,27 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
-bool Texture2D::initAsTarget(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+// New pixels all over: the whole picture uploads again.
+void Texture2D::resize(int width, int height) {
     _width = width;
     _height = height;
-    _renderTarget = true;
-    _premultiplied = true;
     _changedAll = true;
     ++_version;
+}
+
+bool Texture2D::initAsTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    resize(width, height);
+    _renderTarget = true;
+    _premultiplied = true;
     return true;
 }
 
 bool Texture2D::initFromFile(const std::string& path, int width, int height) {
     if (path.empty() || width <= 0 || height <= 0) return false;
+    resize(width, height);
     _path = path;
-    _width = width;
-    _height = height;
     _reloadable = true;
-    _changedAll = true;
-    ++_version;
     return true;
 }
 
@@ -86,10 +88,7 @@ void Texture2D::updateWithImage(Image* image) {
     image->retain();
     if (_image) _image->release();
     _image = image;
-    _width = image->getWidth();
-    _height = image->getHeight();
-    _changedAll = true;
-    ++_version;
+    resize(image->getWidth(), image->getHeight());
 }
 
 void Texture2D::updateRegion(int x0, int y0, int x1, int y1) {

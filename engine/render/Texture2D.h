@@ -85,6 +85,7 @@ public:
     void setUploadedVersion(unsigned v);
 
 private:
+    void resize(int width, int height);
     // Reads the file again: for upload, colour already times alpha.
     bool reload(bool forUpload) const;
     mutable Image* _image = nullptr;
