@@ -265,6 +265,7 @@ void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, 
     }
     SDL_Rect r{x0, y0, w, rows};
     SDL_UpdateTexture(h->sdl, &r, sent, w * 4);
+    _uploadedPixels += static_cast<unsigned long long>(w) * rows;
     if (tex->isRenderTarget()) return;
     h->opaque = h->opaque && box.opaque;
     if (box.firstX < 0) return;

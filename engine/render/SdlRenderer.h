@@ -108,6 +108,8 @@ public:
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
+    // Picture pixels sent to the driver since the renderer was made.
+    unsigned long long getUploadedPixels() const { return _uploadedPixels; }
 
 private:
     struct Level {
@@ -187,6 +189,7 @@ private:
     int _checkedW = -1, _checkedH = -1;  // window pixel size last checked
     bool _windowFits = false;  // and whether a whole frame fits on it
     Stats _stats;
+    unsigned long long _uploadedPixels = 0;
 
     bool _damageOn = true;
     bool _recording = false;
