@@ -3,8 +3,10 @@
 // pictures go), the monkey's ladder going home behind the black cover (the
 // herbivore hall shown again), and the herbivore hall's alpaca chosen (its
 // keeper, tray and tools drawn for the first time). Every frame is played and
-// drawn whole, waited for as a present would be; each repetition reports its
-// longest frame (the benchmark's time) and the frame the change showed in.
+// drawn whole, waited for as a present would be; each repetition reports the
+// frame the change shows in (the benchmark's time), the longest frame that
+// sent pictures to the driver, and the longest of all (the whole-screen fades
+// of the grey and the black cover among them).
 // Run the Release build under `taskset -c 0,1` with --benchmark_repetitions=5.
 #include <algorithm>
 #include <chrono>
@@ -56,9 +58,13 @@ void report(benchmark::State& state, const Frames& timed, std::size_t shownAt) {
         for (std::size_t i = 0; i < timed.ms.size(); ++i) std::fprintf(stderr, "%zu:%.1f/%.0f ", i, timed.ms[i], timed.uploaded[i] / 1e3);
         std::fprintf(stderr, "\n");
     }
-    state.SetIterationTime(timed.worst() / 1e3);
+    const double shown = shownAt < timed.ms.size() ? timed.ms[shownAt] : 0;
+    state.SetIterationTime(shown / 1e3);
     state.counters["worstMs"] = timed.worst();
-    state.counters["shownMs"] = shownAt < timed.ms.size() ? timed.ms[shownAt] : 0;
+    double sending = 0;  // the longest frame that sent pictures
+    for (std::size_t i = 0; i < timed.ms.size(); ++i)
+        if (timed.uploaded[i] > 0) sending = std::max(sending, timed.ms[i]);
+    state.counters["sendingMs"] = sending;
     std::vector<double> sorted = timed.ms;
     std::sort(sorted.begin(), sorted.end());
     state.counters["medianMs"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
@@ -172,7 +178,7 @@ void asPlayed(benchmark::internal::Benchmark* b) {
         return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
     });
 }
-BENCHMARK(BM_CoinGameClosed)->ArgName("wait")->Arg(30)->Arg(4)->Apply(asPlayed);
+BENCHMARK(BM_CoinGameClosed)->ArgName("wait")->Arg(60)->Arg(12)->Apply(asPlayed);
 BENCHMARK(BM_MonkeyHome)->Apply(asPlayed);
 BENCHMARK(BM_AlpacaChosen)->Apply(asPlayed);
 

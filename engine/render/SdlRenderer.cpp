@@ -160,6 +160,16 @@ void SdlRenderer::releaseUndrawn() {
     for (Texture2D* tex : going) tex->releaseBackend();
 }
 
+bool SdlRenderer::uploadNow(Texture2D* tex) {
+    // A target's pixels are the driver's own; nothing to send.
+    if (!tex || tex->isRenderTarget()) return false;
+    auto* h = static_cast<Handle*>(tex->getBackendHandle());
+    if (h && h->owner == this && h->w == tex->getPixelsWide() && h->h == tex->getPixelsHigh() &&
+        tex->getUploadedVersion() == tex->getVersion())
+        return false;
+    return textureFor(tex) != nullptr;
+}
+
 // SDL's OpenGL renderers draw into targets of one size through one shared
 // framebuffer, and leave the last target attached to it: deleted, its pixels
 // would live on there (a whole frame's worth for the loading cover) until

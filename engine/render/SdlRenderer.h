@@ -51,6 +51,7 @@ public:
     void popTarget() override;
     void flush() override;
     void releaseUndrawn() override;
+    bool uploadNow(Texture2D* tex) override;
     Image* readPixels(RenderTexture* target) override;
 
     void beginFrame(const Color4B& clearColour);
