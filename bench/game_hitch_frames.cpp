@@ -4,8 +4,8 @@
 // herbivore hall shown again), and the herbivore hall's alpaca chosen (its
 // keeper, tray and tools drawn for the first time). Every frame is played and
 // drawn whole, waited for as a present would be; each repetition reports the
-// frame the change shows in (the benchmark's time), the longest frame that
-// sent pictures to the driver, and the longest of all (the whole-screen fades
+// frame the change shows in (the benchmark's time), the frame that sent the
+// most picture pixels to the driver, and the longest of all (the whole-screen fades
 // of the grey and the black cover among them).
 // Run the Release build under `taskset -c 0,1` with --benchmark_repetitions=5.
 #include <algorithm>
@@ -61,10 +61,9 @@ void report(benchmark::State& state, const Frames& timed, std::size_t shownAt) {
     const double shown = shownAt < timed.ms.size() ? timed.ms[shownAt] : 0;
     state.SetIterationTime(shown / 1e3);
     state.counters["worstMs"] = timed.worst();
-    double sending = 0;  // the longest frame that sent pictures
-    for (std::size_t i = 0; i < timed.ms.size(); ++i)
-        if (timed.uploaded[i] > 0) sending = std::max(sending, timed.ms[i]);
-    state.counters["sendingMs"] = sending;
+    // The frame that sent the most picture pixels, and how long it took.
+    const auto most = std::max_element(timed.uploaded.begin(), timed.uploaded.end()) - timed.uploaded.begin();
+    state.counters["mostSentMs"] = timed.ms.empty() ? 0 : timed.ms[static_cast<std::size_t>(most)];
     std::vector<double> sorted = timed.ms;
     std::sort(sorted.begin(), sorted.end());
     state.counters["medianMs"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
