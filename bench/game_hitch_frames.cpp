@@ -5,9 +5,10 @@
 // keeper, tray and tools drawn for the first time). Every frame is played and
 // drawn whole, waited for as a present would be; each repetition reports the
 // frame the change shows in (the benchmark's time), the frame that sent the
-// most picture pixels to the driver, and the longest of all (the whole-screen fades
-// of the grey and the black cover among them).
-// Run the Release build under `taskset -c 0,1` with --benchmark_repetitions=5.
+// most picture pixels to the driver, and the longest of all (the
+// whole-screen fades of the grey and the black cover among them).
+// Run the Release build under `taskset -c 0,1` with --benchmark_repetitions=5;
+// MENAGERIE_BENCH_FRAME_TIMES=1 prints every frame's time and pixels sent.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,7 +56,8 @@ struct Frames {
 void report(benchmark::State& state, const Frames& timed, std::size_t shownAt) {
     // MENAGERIE_BENCH_FRAME_TIMES=1: every frame, as frame:ms/kilopixels sent.
     if (std::getenv("MENAGERIE_BENCH_FRAME_TIMES")) {
-        for (std::size_t i = 0; i < timed.ms.size(); ++i) std::fprintf(stderr, "%zu:%.1f/%.0f ", i, timed.ms[i], timed.uploaded[i] / 1e3);
+        for (std::size_t i = 0; i < timed.ms.size(); ++i)
+            std::fprintf(stderr, "%zu:%.1f/%.0f ", i, timed.ms[i], timed.uploaded[i] / 1e3);
         std::fprintf(stderr, "\n");
     }
     const double shown = shownAt < timed.ms.size() ? timed.ms[shownAt] : 0;
@@ -69,7 +71,6 @@ void report(benchmark::State& state, const Frames& timed, std::size_t shownAt) {
     state.counters["medianMs"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     state.counters["mostSentMpx"] = *std::max_element(timed.uploaded.begin(), timed.uploaded.end()) / 1e6;
     state.counters["shownSentMpx"] = shownAt < timed.uploaded.size() ? timed.uploaded[shownAt] / 1e6 : 0;
-    state.counters["over10ms"] = static_cast<double>(std::count_if(sorted.begin(), sorted.end(), [](double m) { return m > 10; }));
 }
 
 void onTheMap() {
@@ -173,7 +174,8 @@ void BM_AlpacaChosen(benchmark::State& state) {
 
 // One play a repetition; the longest frame of the worst repetition too.
 void asPlayed(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->ComputeStatistics("max", [](const std::vector<double>& v) {
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    b->ComputeStatistics("max", [](const std::vector<double>& v) {
         return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
     });
 }
