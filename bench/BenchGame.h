@@ -123,6 +123,7 @@ inline void addFrameCounters(benchmark::State& state) {
     state.counters["redrawn"] = stats.redrawn;
     state.counters["kept"] = stats.kept;
     state.counters["keptRedrawn"] = stats.keptRedrawn;
+    state.counters["cut"] = stats.cut;
 }
 
 // Frames drawn only where they changed (1) or in full (0), for the rest of
