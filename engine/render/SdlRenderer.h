@@ -166,7 +166,8 @@ private:
     // (SdlRendererUnder.cpp): how many to keep there this frame, 0 for none,
     // and bringing the copy up to date.
     std::size_t chooseUnder(const std::vector<FrameDamage::Change>& changes, const std::vector<PixelBox>& boxes);
-    long long pixelCost(const Recorded& r) const;
+    long long pixelCost(const Recorded& r) const { return pixelCost(r, r.mode); }
+    long long pixelCost(const Recorded& r, int mode) const;
     bool updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries);
     // Keeps nothing until a new round of frames has shown what is worth it.
     void forgetUnderChoice();

@@ -25,6 +25,9 @@ uint64_t mix(uint64_t h, uint64_t v) {
 
 // Past this share of the frame, one whole redraw costs less than boxes.
 constexpr double kWholeShare = 0.6;
+// The least pixels of a box an opaque picture must cover for what is under
+// them to be left out, at the cost of drawing round them in four pieces.
+constexpr long long kLeastCut = 32 * 32;
 
 SDL_Rect sdlRect(const PixelBox& b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
 
@@ -329,27 +332,30 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             SDL_RenderFillRect(_sdl, &box);
         }
     };
-    // Draws [from, to) clipped to `within`.
-    auto send = [&](const PixelBox& within, std::size_t from, std::size_t to) {
+    // Draws [from, to) clipped to `within`, in their own blend mode or, where
+    // they paint opaque texels over all of it, with blending off: the same
+    // pixels for less.
+    auto send = [&](const PixelBox& within, std::size_t from, std::size_t to, bool unblended = false) {
         for (std::size_t i = from; i < to; ++i) {
             const Recorded& rec = _recorded[i];
+            const int mode = unblended ? static_cast<int>(SDL_BLENDMODE_NONE) : rec.mode;
             const PixelBox s = rec.clipped ? within.meet(rec.clip) : within;
             if (s.empty() || rec.box.meet(within).empty()) continue;
             SDL_Texture* tex = rec.tex ? textureFor(rec.tex.get()) : nullptr;
             if (rec.tex && !tex) continue;
-            if (tex != _batchTexture || rec.mode != _batchBlend || !sameBox(s, scissor)) {
+            if (tex != _batchTexture || mode != _batchBlend || !sameBox(s, scissor)) {
                 flush();
                 clipTo(s);
                 _batchTexture = tex;
                 _batchHandle = rec.tex ? static_cast<Handle*>(rec.tex->getBackendHandle()) : nullptr;
-                _batchBlend = rec.mode;
+                _batchBlend = mode;
                 _batchExact = true;
             }
             if (tex) _batchExact = _batchExact && rec.exact;
             // A particle system is one draw with quads all over the frame:
             // only those that meet this box are sent, with their own vertices.
             if (rec.entryCount <= 1) {
-                work += pixelCost(rec) * rec.box.meet(s).area();
+                work += pixelCost(rec, mode) * rec.box.meet(s).area();
                 sendIndices(rec, 0, rec.indexCount);
                 continue;
             }
@@ -357,7 +363,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             for (int q = 0; q < rec.entryCount; ++q) {
                 const PixelBox quad = _recBoxes[static_cast<std::size_t>(rec.firstEntry + q)].meet(s);
                 if (quad.empty()) continue;
-                work += pixelCost(rec) * quad.area();
+                work += pixelCost(rec, mode) * quad.area();
                 sendIndices(rec, q * step, (q + 1) * step);
             }
         }
@@ -386,7 +392,9 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             if (whole) break;
         }
         pieces.clear();
-        const bool cut = split < last && 4 * core.area() >= area.area();
+        // Each piece round the core costs a batch of its own: only for a core
+        // big enough, and much of the box.
+        const bool cut = split < last && core.area() >= kLeastCut && 4 * core.area() >= area.area();
         if (cut || (hidden && from > bottom)) ++_stats.cut;
         if (cut) {
             for (const PixelBox& p : {PixelBox{area.x0, area.y0, area.x1, core.y0}, PixelBox{area.x0, core.y1, area.x1, area.y1},
@@ -398,8 +406,16 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
         }
         if (!hidden)
             for (const PixelBox& p : pieces) ground(p);
-        for (const PixelBox& p : pieces) send(p, from, split);
-        send(area, split, last);
+        if (cut) {
+            for (const PixelBox& p : pieces) send(p, from, split + 1);
+            send(core, split, split + 1, true);
+            send(area, split + 1, last);
+        } else if (hidden && !whole) {
+            send(area, from, from + 1, true);
+            send(area, from + 1, last);
+        } else {
+            send(area, from, last);
+        }
         flush();
     }
     _stats.work += static_cast<float>(static_cast<double>(work) / (10.0 * _frameW * _frameH));
