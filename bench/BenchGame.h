@@ -2,6 +2,7 @@
 // The whole game for a frame benchmark: launched once for the run on an
 // off-screen window, played in game time, each frame drawn in full.
 #include <SDL2/SDL.h>
+#include <sys/resource.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -123,6 +124,7 @@ inline void addFrameCounters(benchmark::State& state) {
     state.counters["redrawn"] = stats.redrawn;
     state.counters["kept"] = stats.kept;
     state.counters["keptRedrawn"] = stats.keptRedrawn;
+    state.counters["cut"] = stats.cut;
 }
 
 // Frames drawn only where they changed (1) or in full (0), for the rest of
@@ -131,6 +133,16 @@ inline void drawOnlyChanges(benchmark::State& state, bool on) {
     launch().renderer->setDamageTracking(on);
     state.SetLabel(std::string(on ? "only changes" : "in full") + ", " +
                    (launch().renderer->drawsStraightToWindow() ? "window" : "frame texture"));
+}
+
+// CPU time of every thread of the process (the driver's rasteriser threads
+// too), in ms: what a frame cost the machine, which other jobs on the same
+// cores stretch far less than the time on the clock.
+inline double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 // The fill floor: one opaque picture the size of the frame, one texel to a
@@ -147,6 +159,7 @@ inline void BM_FillFloor(benchmark::State& state) {
     engine::RefPtr<engine::Sprite> picture = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(img));
     picture->setPosition(frame.width / 2, frame.height / 2);
     g.renderer->setDamageTracking(false);
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) {
         g.renderer->beginFrame({0, 0, 0, 255});
         picture->visit(g.renderer.get(), engine::AffineTransform::identity(), 255, engine::Color3B::WHITE);
@@ -154,6 +167,7 @@ inline void BM_FillFloor(benchmark::State& state) {
         g.renderer->waitForFrame();
     }
     addFrameCounters(state);
+    state.counters["cpuAll"] = (processCpuMs() - cpuBefore) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) +
                    (g.renderer->drawsStraightToWindow() ? ", window" : ", frame texture"));
     g.renderer->setDamageTracking(true);

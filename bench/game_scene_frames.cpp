@@ -43,6 +43,7 @@ void frames(benchmark::State& state, const char* shot, const std::function<void(
     if (state.range(0) == 2) state.SetLabel("only changes, over the kept bottom");
     int f = 0;
     double work = 0;
+    const double cpuBefore = benchgame::processCpuMs();
     for (auto _ : state) {
         if (beforeFrame) beforeFrame(f);
         ++f;
@@ -50,6 +51,7 @@ void frames(benchmark::State& state, const char* shot, const std::function<void(
         work += benchgame::launch().renderer->getFrameStats().work;
     }
     benchgame::addFrameCounters(state);
+    state.counters["cpuAll"] = (benchgame::processCpuMs() - cpuBefore) / std::max(f, 1);
     // What the frames drew on average, as the load cannot change it.
     if (state.range(0) != 0) state.counters["work"] = work / std::max(f, 1);
     benchgame::launch().renderer->setKeepingBottom(true);

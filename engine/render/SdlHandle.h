@@ -25,12 +25,22 @@ struct SdlRenderer::Handle {
     // it is drawn into as a target.
     uint64_t serial;
     unsigned drawnIn = 0;  // the renderer's frame number when last drawn
+    // Texels all of full alpha (OpaqueCore.h), from the last whole upload of
+    // a file's or painted picture; empty when unknown.
+    PixelBox core;
 
     static uint64_t nextSerial() {
         static uint64_t last = 0;
         return ++last;
     }
 };
+
+// Over what is there, the picture's colours already times their alpha.
+inline SDL_BlendMode premultipliedBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
 
 // A vertex as SDL takes it: y down from the top of a target `h` high, its
 // colour times its alpha (the blend modes are premultiplied).

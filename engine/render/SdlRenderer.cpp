@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/PixelPool.h"
 #include "engine/render/Premultiply.h"
+#include "engine/render/OpaqueCore.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlHandle.h"
 #include "engine/render/Texture2D.h"
@@ -19,12 +20,6 @@
 namespace engine {
 
 namespace {
-
-SDL_BlendMode premultipliedBlend() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-}
 
 SDL_BlendMode premultipliedAdditive() {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
@@ -220,7 +215,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
         SDL_Texture* s = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, access, w, hgt);
         if (!s) return nullptr;
         SDL_SetTextureScaleMode(s, SDL_ScaleModeLinear);
-        h = new Handle{s, this, tex, w, hgt, false, false, 0, 0, w, hgt, Handle::nextSerial(), 0};
+        h = new Handle{s, this, tex, w, hgt, false, false, 0, 0, w, hgt, Handle::nextSerial(), 0, {}};
         _handles.insert(h);
         tex->setBackendHandle(h, &SdlRenderer::destroyHandle);
     }
@@ -237,6 +232,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex) {
             h->opaque = true;
             h->x0 = h->y0 = h->x1 = h->y1 = 0;
             uploadPart(h, tex, 0, 0, w, hgt);
+            noteCore(h, tex);
             if (tex->isRenderTarget()) {
                 // A target's pixels change on the renderer's side, unseen here.
                 h->opaque = false;
@@ -276,6 +272,7 @@ void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, 
     SDL_Rect r{x0, y0, w, rows};
     SDL_UpdateTexture(h->sdl, &r, sent, w * 4);
     _uploadedPixels += static_cast<unsigned long long>(w) * rows;
+    h->core = {};
     if (tex->isRenderTarget()) return;
     h->opaque = h->opaque && box.opaque;
     if (box.firstX < 0) return;
@@ -287,6 +284,20 @@ void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, 
     }
     h->x0 = std::min(h->x0, bx0), h->y0 = std::min(h->y0, by0);
     h->x1 = std::max(h->x1, bx1), h->y1 = std::max(h->y1, by1);
+}
+
+// Only pictures big enough for it to pay: finding it reads the opaque run
+// through the middle of every row.
+void SdlRenderer::noteCore(Handle* h, Texture2D* tex) {
+    constexpr int kLeast = 64 * 64;
+    h->core = {};
+    if (tex->isRenderTarget() || h->w * h->h < kLeast) return;
+    if (h->opaque) {
+        h->core = {0, 0, h->w, h->h};
+        return;
+    }
+    if (Image* img = tex->pixelsForUpload())
+        h->core = opaqueCore(img->getData(), h->w, h->h, static_cast<std::size_t>(h->w) * 4);
 }
 
 // A new target starts transparent, as a picture made in memory would.

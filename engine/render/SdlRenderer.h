@@ -102,6 +102,7 @@ public:
         float redrawn = 1;       // share of the frame's pixels drawn again
         unsigned kept = 0;       // draws at the bottom taken from the kept copy of them
         float keptRedrawn = 0;   // 1 when that copy was made again this frame
+        unsigned cut = 0;        // boxes where what lies under an opaque picture was left out
         // Pixels a frame drawn only where it changed filled, in whole frames'
         // worth, each weighted by what it costs (a copy 1, as for the kept
         // bottom's choice): a figure the machine's load does not move.
@@ -124,6 +125,8 @@ private:
     SDL_Texture* textureFor(Texture2D* tex);
     // Uploads columns [x0, x1) and rows [y0, y1) of the texture's picture.
     void uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, int y1);
+    // Finds the texels of a picture just uploaded whole that are all opaque.
+    void noteCore(Handle* h, Texture2D* tex);
     void clearTarget(Handle* h);
     void detachTarget(Handle* h);
     void onTarget(Handle* h, bool going, const std::function<void()>& act);
@@ -154,15 +157,20 @@ private:
     void resolveFrame();
     std::vector<FrameDamage::Entry> describeRecorded();
     PixelBox visibleBox(const Handle& h, int firstVertex, int firstIndex) const;
+    // The pixels a quad surely paints over whole with opaque texels of its
+    // picture; empty when there are none, or it is turned or see-through.
+    PixelBox coreBox(const Handle& h, int firstVertex, int firstIndex) const;
     // Draws the recorded [first, last) again inside each box, over the clear
     // colour or, given one, over the same pixels of a frame-sized texture.
+    void sendIndices(const Recorded& rec, int from, int to);
     void replay(const std::vector<PixelBox>& boxes, bool whole, std::size_t first, std::size_t last,
                 SDL_Texture* under);
     // The draws under every change, kept composed in a frame-sized texture
     // (SdlRendererUnder.cpp): how many to keep there this frame, 0 for none,
     // and bringing the copy up to date.
     std::size_t chooseUnder(const std::vector<FrameDamage::Change>& changes, const std::vector<PixelBox>& boxes);
-    long long pixelCost(const Recorded& r) const;
+    long long pixelCost(const Recorded& r) const { return pixelCost(r, r.mode); }
+    long long pixelCost(const Recorded& r, int mode) const;
     bool updateUnder(std::size_t count, const std::vector<FrameDamage::Entry>& entries);
     // Keeps nothing until a new round of frames has shown what is worth it.
     void forgetUnderChoice();

@@ -31,8 +31,8 @@ long long areaWithin(const PixelBox& b, const std::vector<PixelBox>& boxes) {
 // Tenths of the cost of a pixel of the copy (opaque, one texel a pixel),
 // as measured on software GL: smoothing costs a third more, blending a
 // smoothed picture twice as much.
-long long SdlRenderer::pixelCost(const Recorded& r) const {
-    const bool opaque = r.mode == SDL_BLENDMODE_NONE;
+long long SdlRenderer::pixelCost(const Recorded& r, int mode) const {
+    const bool opaque = mode == SDL_BLENDMODE_NONE;
     if (!r.tex) return opaque ? 10 : 11;
     return opaque ? (r.exact ? 10 : 13) : (r.exact ? 11 : 20);
 }

@@ -2,6 +2,7 @@
 // Each case plays the same changes twice from a fresh tree, once drawn only
 // where it changed and once in full, and compares every frame pixel for
 // pixel; it also checks that the partial frames really were partial.
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -40,6 +41,21 @@ Texture2D* marginedTexture(int w, int h, int margin) {
     for (int y = margin; y < h - margin; ++y)
         for (int x = margin; x < w - margin; ++x)
             img->setPixel(x, y, Color4B(230, static_cast<uint8_t>(x * 9), static_cast<uint8_t>(y * 7), 200));
+    return Texture2D::createWithImage(img);
+}
+
+// A round body, opaque inside a soft rim, as an animal is: where it is drawn
+// nothing under it shows.
+Texture2D* bodyTexture(int w, int h) {
+    Image* img = Image::create(w, h);
+    const float cx = static_cast<float>(w) / 2, cy = static_cast<float>(h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot((static_cast<float>(x) + 0.5f - cx) / cx, (static_cast<float>(y) + 0.5f - cy) / cy);
+            const float a = d < 0.8f ? 1 : d < 1 ? (1 - d) / 0.2f : 0;
+            img->setPixel(x, y, Color4B(static_cast<uint8_t>(x * 3), static_cast<uint8_t>(200 - y), 140,
+                                        static_cast<uint8_t>(a * 255)));
+        }
     return Texture2D::createWithImage(img);
 }
 
@@ -106,7 +122,22 @@ struct Case {
     int frames = kFrames;
     bool kept = false;  // some frame takes the still bottom from a kept copy
     float mostRedrawn = 1;  // no frame after the second redraws a larger share
+    bool cut = false;  // some frame leaves out what lies under an opaque picture
 };
+
+// A body breathing over its shadow, seen from the frame's edge or mirrored.
+void body(Stage& s, int k, bool mirrored) {
+    if (k == 1) {
+        Sprite* shadow = Sprite::createWithTexture(softTexture(60, 14, 30));
+        shadow->setPosition(64, 70);
+        s.root->addChild(shadow, 8, "shadow");
+        Sprite* b = Sprite::createWithTexture(bodyTexture(72, 64));
+        b->setPosition(64, 48);
+        b->setFlippedX(mirrored);
+        s.root->addChild(b, 9, "body");
+    }
+    s.root->getChildByName("body")->setScale(1.0f + 0.017f * static_cast<float>(k % 5), 1.0f + 0.011f * static_cast<float>(k % 3));
+}
 
 // The background a little enlarged, so that it is smoothed and costs more
 // than a copy of it, and a soft picture over it that stays put: the bottom
@@ -121,6 +152,7 @@ void stillBottom(Stage& s, int k) {
 
 class Damage : public RenderFixture, public ::testing::WithParamInterface<Case> {
 protected:
+    bool cut = false;
     std::vector<RefPtr<Image>> play(bool tracked, std::vector<float>* redrawn, bool* kept = nullptr) {
         renderer->setDamageTracking(tracked);
         SDL_SetWindowSize(window, kW, kH);
@@ -131,6 +163,7 @@ protected:
             frames.emplace_back(drawFrame(s.root.get()));
             if (redrawn) redrawn->push_back(renderer->getFrameStats().redrawn);
             if (kept) *kept = *kept || renderer->getFrameStats().kept > 0;
+            if (tracked) cut = cut || renderer->getFrameStats().cut > 0;
         }
         SDL_SetWindowSize(window, kW, kH);
         return frames;
@@ -151,6 +184,9 @@ TEST_P(Damage, FramesMatchTheFullRedraw) {
         for (std::size_t i = 0; i < full[k]->getDataLen(); ++i)
             worst = std::max(worst, std::abs(int(tracked[k]->getData()[i]) - int(full[k]->getData()[i])));
         EXPECT_EQ(worst, 0);
+    }
+    if (GetParam().cut) {
+        EXPECT_TRUE(cut);
     }
     bool partial = false;
     for (int k = 1; k < n; ++k) partial = partial || redrawn[k] < 1;
@@ -327,6 +363,42 @@ const Case kCases[] = {
          if (k == 50) SDL_SetWindowSize(w, RenderFixture::kW, RenderFixture::kH);
      },
      true, kLongFrames, true},
+    // Where an opaque picture is drawn, what is under it is left out: a body
+    // breathing, a part moving over it and inside it, and the same body seen
+    // through, or turned, which hides nothing.
+    {"a_body_breathes_under_a_moving_part",
+     [](Stage& s, int k, SDL_Window*) {
+         body(s, k, false);
+         s.parts[1]->setLocalZOrder(10);
+         s.parts[1]->setPosition(40.0f + 4.0f * k, 44.0f + 1.5f * k);
+     },
+     true, kFrames, false, 1, true},
+    {"a_part_moves_inside_a_still_mirrored_body",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k == 1) body(s, 1, true);
+         s.parts[2]->setLocalZOrder(10);
+         s.parts[2]->setScale(0.5f);
+         s.parts[2]->setPosition(58.0f + 1.5f * k, 46.0f + 0.5f * k);
+     },
+     true, kFrames, false, 1, true},
+    {"a_body_seen_through_or_turned_hides_nothing",
+     [](Stage& s, int k, SDL_Window*) {
+         body(s, k, false);
+         Node* b = s.root->getChildByName("body");
+         if (k < 4) b->setOpacity(static_cast<uint8_t>(250 - k));
+         else b->setRotation(3.0f * static_cast<float>(k));
+         s.parts[1]->setLocalZOrder(10);
+         s.parts[1]->setPosition(40.0f + 4.0f * k, 44.0f);
+     },
+     true},
+    {"a_body_breathes_over_a_still_bottom",
+     [](Stage& s, int k, SDL_Window*) {
+         stillBottom(s, k);
+         body(s, k, k % 2 == 0);
+         s.parts[2]->setLocalZOrder(10);
+         s.parts[2]->setPosition(50.0f + 0.7f * static_cast<float>(k % 30), 40.0f);
+     },
+     true, kLongFrames, true, 1, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, Damage, ::testing::ValuesIn(kCases),
