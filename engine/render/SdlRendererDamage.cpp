@@ -285,6 +285,48 @@ void SdlRenderer::resolveFrame() {
     applyClip();
 }
 
+// Marks the quads of particle systems among draws [first, last) that can be
+// drawn after every box, whole: each lies inside one box (so it paints no
+// pixel outside them) and nothing drawn after it meets it, neither a later
+// draw nor a later quad of its own drawn in the boxes (so it lands on the
+// same pixels under it, and under the same pixels over it, as in order).
+void SdlRenderer::findLate(const std::vector<PixelBox>& boxes, std::size_t first, std::size_t last) {
+    bool any = false;
+    for (std::size_t i = first; i < last && !any; ++i) any = _recorded[i].entryCount > 1;
+    if (!any) return;
+    _late.assign(_recBoxes.size(), 0);
+    auto inBox = [&](const PixelBox& q) {
+        for (const PixelBox& b : boxes)
+            if (sameBox(b.meet(q), q)) return true;
+        return false;
+    };
+    // The boxes of everything drawn after, from the top of the list down;
+    // quads that are drawn late themselves are left out, as their order
+    // among themselves is kept.
+    std::vector<PixelBox> over;
+    for (std::size_t i = last; i-- > first;) {
+        const Recorded& rec = _recorded[i];
+        if (rec.box.empty()) continue;
+        if (rec.entryCount <= 1) {
+            over.push_back(rec.box);
+            continue;
+        }
+        for (int q = rec.entryCount; q-- > 0;) {
+            const auto entry = static_cast<std::size_t>(rec.firstEntry + q);
+            const PixelBox& qb = _recBoxes[entry];
+            if (qb.empty()) continue;
+            bool free = inBox(qb);
+            for (std::size_t k = 0; free && k < over.size(); ++k) free = over[k].meet(qb).empty();
+            if (free) {
+                _late[entry] = 1;
+                ++_stats.late;
+            } else {
+                over.push_back(qb);
+            }
+        }
+    }
+}
+
 // Adds indices [from, to) of a recorded draw to the batch, and the vertices
 // they use.
 void SdlRenderer::sendIndices(const Recorded& rec, int from, int to) {
@@ -306,6 +348,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
     const Color4B& c = _clearColour;
     const PixelBox all{0, 0, _frameW, _frameH};
     long long work = 0;
+    bool lateDone = false;  // the late quads are being drawn
     PixelBox scissor;
     auto clipTo = [&](const PixelBox& b) {
         if (sameBox(b, scissor)) return;
@@ -361,13 +404,17 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             }
             const int step = rec.indexCount / rec.entryCount;
             for (int q = 0; q < rec.entryCount; ++q) {
-                const PixelBox quad = _recBoxes[static_cast<std::size_t>(rec.firstEntry + q)].meet(s);
+                const auto entry = static_cast<std::size_t>(rec.firstEntry + q);
+                if (!lateDone && !_late.empty() && _late[entry]) continue;
+                const PixelBox quad = _recBoxes[entry].meet(s);
                 if (quad.empty()) continue;
                 work += pixelCost(rec, mode) * quad.area();
                 sendIndices(rec, q * step, (q + 1) * step);
             }
         }
     };
+    _late.clear();
+    if (!whole) findLate(boxes, first, last);
     std::vector<PixelBox> areas = whole ? std::vector<PixelBox>{all} : boxes;
     std::vector<PixelBox> pieces;
     for (const PixelBox& area : areas) {
@@ -417,6 +464,34 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             send(area, from, last);
         }
         flush();
+    }
+    // Particles that lie inside a box with nothing over them, drawn once
+    // each, whole, after every box: one batch a system instead of one a box.
+    if (!_late.empty()) {
+        lateDone = true;
+        for (std::size_t i = first; i < last; ++i) {
+            const Recorded& rec = _recorded[i];
+            if (rec.entryCount <= 1) continue;
+            const int step = rec.indexCount / rec.entryCount;
+            SDL_Texture* tex = rec.tex ? textureFor(rec.tex.get()) : nullptr;
+            if (rec.tex && !tex) continue;
+            for (int q = 0; q < rec.entryCount; ++q) {
+                const auto entry = static_cast<std::size_t>(rec.firstEntry + q);
+                if (!_late[entry]) continue;
+                if (tex != _batchTexture || rec.mode != _batchBlend || !sameBox(all, scissor)) {
+                    flush();
+                    clipTo(all);
+                    _batchTexture = tex;
+                    _batchHandle = rec.tex ? static_cast<Handle*>(rec.tex->getBackendHandle()) : nullptr;
+                    _batchBlend = rec.mode;
+                    _batchExact = rec.exact;
+                }
+                work += pixelCost(rec) * _recBoxes[entry].area();
+                sendIndices(rec, q * step, (q + 1) * step);
+            }
+        }
+        flush();
+        _late.clear();
     }
     _stats.work += static_cast<float>(static_cast<double>(work) / (10.0 * _frameW * _frameH));
 }
