@@ -99,21 +99,24 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
         SDL_RenderSetClipRect(_sdl, whole && sameBox(b, all) ? nullptr : &r);
     };
     // The clear colour, or the kept copy of what is under the first draw.
-    auto ground = [&](const PixelBox& p) {
+    // The pieces lie inside `within` and are each drawn whole, so one clip
+    // serves them all, and SDL sends them as one draw.
+    auto ground = [&](const std::vector<PixelBox>& ps, const PixelBox& within) {
         flush();
         scissor = {-1, -1, -1, -1};
-        clipTo(p);
-        work += 10 * p.area();
-        const SDL_Rect box = sdlRect(p);
+        clipTo(within);
         if (under) {
             SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(_sdl, under, &box, &box);
             ++_stats.batches;
-        } else if (whole) {
-            SDL_RenderClear(_sdl);
-        } else {
+        } else if (!whole) {
             SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(_sdl, &box);
+        }
+        for (const PixelBox& p : ps) {
+            work += 10 * p.area();
+            const SDL_Rect box = sdlRect(p);
+            if (under) SDL_RenderCopy(_sdl, under, &box, &box);
+            else if (whole) SDL_RenderClear(_sdl);
+            else SDL_RenderFillRect(_sdl, &box);
         }
     };
     // Draws [from, to) clipped to `within`, in their own blend mode or, where
@@ -192,8 +195,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             split = last;
             pieces.push_back(area);
         }
-        if (!hidden)
-            for (const PixelBox& p : pieces) ground(p);
+        if (!hidden) ground(pieces, area);
         if (cut) {
             for (const PixelBox& p : pieces) send(p, from, split + 1);
             send(core, split, split + 1, true);
