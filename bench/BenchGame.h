@@ -125,6 +125,7 @@ inline void addFrameCounters(benchmark::State& state) {
     state.counters["kept"] = stats.kept;
     state.counters["keptRedrawn"] = stats.keptRedrawn;
     state.counters["cut"] = stats.cut;
+    state.counters["late"] = stats.late;
 }
 
 // Frames drawn only where they changed (1) or in full (0), for the rest of

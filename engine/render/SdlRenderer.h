@@ -103,6 +103,7 @@ public:
         unsigned kept = 0;       // draws at the bottom taken from the kept copy of them
         float keptRedrawn = 0;   // 1 when that copy was made again this frame
         unsigned cut = 0;        // boxes where what lies under an opaque picture was left out
+        unsigned late = 0;       // particles drawn once, after the boxes, instead of in each
         // Pixels a frame drawn only where it changed filled, in whole frames'
         // worth, each weighted by what it costs (a copy 1, as for the kept
         // bottom's choice): a figure the machine's load does not move.
@@ -163,6 +164,7 @@ private:
     // Draws the recorded [first, last) again inside each box, over the clear
     // colour or, given one, over the same pixels of a frame-sized texture.
     void sendIndices(const Recorded& rec, int from, int to);
+    void findLate(const std::vector<PixelBox>& boxes, std::size_t first, std::size_t last);
     void replay(const std::vector<PixelBox>& boxes, bool whole, std::size_t first, std::size_t last,
                 SDL_Texture* under);
     // The draws under every change, kept composed in a frame-sized texture
@@ -211,6 +213,7 @@ private:
     std::vector<SDL_Vertex> _recVertices;
     std::vector<int> _recIndices;
     std::vector<PixelBox> _recBoxes;  // each recorded quad's pixel box
+    std::vector<char> _late;  // by quad: drawn once after the boxes (findLate)
 
     SDL_Texture* _under = nullptr;  // the kept bottom draws, composed; made when first wanted
     std::vector<uint64_t> _underKeys;  // the quads it holds, as last drawn

@@ -1,8 +1,9 @@
 // Frames drawn only where they changed. While a frame is drawn its draws onto
 // the frame are only written down; at its end they are compared with the
 // last frame's, and drawn for real inside the boxes that changed, clipped to
-// each, over what the window or the frame texture still holds. Draws into
-// render textures go ahead at once, as before.
+// each, over what the window or the frame texture still holds
+// (SdlRendererReplay.cpp). Draws into render textures go ahead at once, as
+// before.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -25,15 +26,6 @@ uint64_t mix(uint64_t h, uint64_t v) {
 
 // Past this share of the frame, one whole redraw costs less than boxes.
 constexpr double kWholeShare = 0.6;
-// The least pixels of a box an opaque picture must cover for what is under
-// them to be left out, at the cost of drawing round them in four pieces.
-constexpr long long kLeastCut = 32 * 32;
-
-SDL_Rect sdlRect(const PixelBox& b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
-
-bool sameBox(const PixelBox& a, const PixelBox& b) {
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
 
 }  // namespace
 
@@ -151,108 +143,6 @@ std::vector<FrameDamage::Entry> SdlRenderer::describeRecorded() {
     return entries;
 }
 
-namespace {
-
-// Texel to pixel for a quad's two triangles: p = o + (s - s0) * ds + (t - t0) * dt,
-// from the first triangle.
-struct TexelMap {
-    float s0, t0, ox, oy, dsx, dsy, dtx, dty;
-    void at(float s, float t, float& x, float& y) const {
-        x = ox + (s - s0) * dsx + (t - t0) * dtx;
-        y = oy + (s - s0) * dsy + (t - t0) * dty;
-    }
-};
-
-// False when the quad has no such map: the other triangle must follow the
-// same one, to well under a pixel.
-bool texelMap(const SDL_Vertex* const v[6], float w, float hh, TexelMap& m) {
-    m.s0 = v[0]->tex_coord.x * w, m.t0 = v[0]->tex_coord.y * hh;
-    m.ox = v[0]->position.x, m.oy = v[0]->position.y;
-    const float s1 = v[1]->tex_coord.x * w - m.s0, t1 = v[1]->tex_coord.y * hh - m.t0;
-    const float s2 = v[2]->tex_coord.x * w - m.s0, t2 = v[2]->tex_coord.y * hh - m.t0;
-    const float det = s1 * t2 - s2 * t1;
-    if (std::abs(det) < 1e-6f) return false;
-    const float px1 = v[1]->position.x - m.ox, py1 = v[1]->position.y - m.oy;
-    const float px2 = v[2]->position.x - m.ox, py2 = v[2]->position.y - m.oy;
-    m.dsx = (px1 * t2 - px2 * t1) / det, m.dsy = (py1 * t2 - py2 * t1) / det;
-    m.dtx = (px2 * s1 - px1 * s2) / det, m.dty = (py2 * s1 - py1 * s2) / det;
-    for (int k = 3; k < 6; ++k) {
-        float x, y;
-        m.at(v[k]->tex_coord.x * w, v[k]->tex_coord.y * hh, x, y);
-        if (std::abs(x - v[k]->position.x) > 0.01f || std::abs(y - v[k]->position.y) > 0.01f) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-// The pixels a quad (two triangles, one affine map from texels to pixels) can
-// change: the image of its picture's visible texels, which already take in
-// the texel smooth filtering reads beside them. Without one map for both
-// triangles, all of the quad.
-PixelBox SdlRenderer::visibleBox(const Handle& h, int firstVertex, int firstIndex) const {
-    const PixelBox all{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
-    const SDL_Vertex* v[6];
-    for (int k = 0; k < 6; ++k)
-        v[k] = &_recVertices[static_cast<std::size_t>(firstVertex + _recIndices[static_cast<std::size_t>(firstIndex + k)])];
-    const float w = static_cast<float>(h.w), hh = static_cast<float>(h.h);
-    TexelMap m;
-    if (!texelMap(v, w, hh, m)) return all;
-    // The texels the quad shows, cut to the visible ones. Past the edge of
-    // the picture its edge texels repeat: a visible edge is not cut there.
-    float sa = 1e30f, sb = -1e30f, ta = 1e30f, tb = -1e30f;
-    for (const SDL_Vertex* p : v) {
-        sa = std::min(sa, p->tex_coord.x * w), sb = std::max(sb, p->tex_coord.x * w);
-        ta = std::min(ta, p->tex_coord.y * hh), tb = std::max(tb, p->tex_coord.y * hh);
-    }
-    if (h.x0 > 0) sa = std::max(sa, static_cast<float>(h.x0));
-    if (h.x1 < h.w) sb = std::min(sb, static_cast<float>(h.x1));
-    if (h.y0 > 0) ta = std::max(ta, static_cast<float>(h.y0));
-    if (h.y1 < h.h) tb = std::min(tb, static_cast<float>(h.y1));
-    if (sa >= sb || ta >= tb) return {};
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (float s : {sa, sb})
-        for (float t : {ta, tb}) {
-            float x, y;
-            m.at(s, t, x, y);
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    return {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
-            static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
-}
-
-PixelBox SdlRenderer::coreBox(const Handle& h, int firstVertex, int firstIndex) const {
-    if (h.core.empty()) return {};
-    const SDL_Vertex* v[6];
-    for (int k = 0; k < 6; ++k) {
-        v[k] = &_recVertices[static_cast<std::size_t>(firstVertex + _recIndices[static_cast<std::size_t>(firstIndex + k)])];
-        if (v[k]->color.a != 255) return {};
-    }
-    const float w = static_cast<float>(h.w), hh = static_cast<float>(h.h);
-    TexelMap m;
-    if (!texelMap(v, w, hh, m) || std::abs(m.dsy) > 1e-4f || std::abs(m.dtx) > 1e-4f) return {};
-    float sa = 1e30f, sb = -1e30f, ta = 1e30f, tb = -1e30f;
-    for (const SDL_Vertex* p : v) {
-        sa = std::min(sa, p->tex_coord.x * w), sb = std::max(sb, p->tex_coord.x * w);
-        ta = std::min(ta, p->tex_coord.y * hh), tb = std::max(tb, p->tex_coord.y * hh);
-    }
-    // Smooth filtering reads the texels on either side of a point half a
-    // texel off their centres: inside by half a texel, it reads only the core.
-    sa = std::max(sa, static_cast<float>(h.core.x0) + 0.5f), sb = std::min(sb, static_cast<float>(h.core.x1) - 0.5f);
-    ta = std::max(ta, static_cast<float>(h.core.y0) + 0.5f), tb = std::min(tb, static_cast<float>(h.core.y1) - 0.5f);
-    if (sa >= sb || ta >= tb) return {};
-    float x0, y0, x1, y1;
-    m.at(sa, ta, x0, y0);
-    m.at(sb, tb, x1, y1);
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
-    // Pixels whose centres lie inside, less one all round for the
-    // rasteriser's own rounding.
-    const PixelBox b{static_cast<int>(std::ceil(x0 - 0.5f)) + 1, static_cast<int>(std::ceil(y0 - 0.5f)) + 1,
-                     static_cast<int>(std::floor(x1 - 0.5f)), static_cast<int>(std::floor(y1 - 0.5f))};
-    return b.empty() ? PixelBox{} : b;
-}
-
 void SdlRenderer::resolveFrame() {
     _recording = false;
     flush();
@@ -283,142 +173,6 @@ void SdlRenderer::resolveFrame() {
     }
     dropRecorded();
     applyClip();
-}
-
-// Adds indices [from, to) of a recorded draw to the batch, and the vertices
-// they use.
-void SdlRenderer::sendIndices(const Recorded& rec, int from, int to) {
-    int lowest = 0, highest = -1;
-    for (int k = from; k < to; ++k) {
-        const int v = _recIndices[static_cast<std::size_t>(rec.firstIndex + k)];
-        lowest = k == from ? v : std::min(lowest, v);
-        highest = std::max(highest, v);
-    }
-    const int base = static_cast<int>(_vertices.size());
-    _vertices.insert(_vertices.end(), _recVertices.begin() + rec.firstVertex + lowest,
-                     _recVertices.begin() + rec.firstVertex + highest + 1);
-    for (int k = from; k < to; ++k)
-        _indices.push_back(base + _recIndices[static_cast<std::size_t>(rec.firstIndex + k)] - lowest);
-}
-
-void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::size_t first, std::size_t last,
-                         SDL_Texture* under) {
-    const Color4B& c = _clearColour;
-    const PixelBox all{0, 0, _frameW, _frameH};
-    long long work = 0;
-    PixelBox scissor;
-    auto clipTo = [&](const PixelBox& b) {
-        if (sameBox(b, scissor)) return;
-        flush();
-        scissor = b;
-        const SDL_Rect r = sdlRect(b);
-        SDL_RenderSetClipRect(_sdl, whole && sameBox(b, all) ? nullptr : &r);
-    };
-    // The clear colour, or the kept copy of what is under the first draw.
-    auto ground = [&](const PixelBox& p) {
-        flush();
-        scissor = {-1, -1, -1, -1};
-        clipTo(p);
-        work += 10 * p.area();
-        const SDL_Rect box = sdlRect(p);
-        if (under) {
-            SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(_sdl, under, &box, &box);
-            ++_stats.batches;
-        } else if (whole) {
-            SDL_RenderClear(_sdl);
-        } else {
-            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(_sdl, &box);
-        }
-    };
-    // Draws [from, to) clipped to `within`, in their own blend mode or, where
-    // they paint opaque texels over all of it, with blending off: the same
-    // pixels for less.
-    auto send = [&](const PixelBox& within, std::size_t from, std::size_t to, bool unblended = false) {
-        for (std::size_t i = from; i < to; ++i) {
-            const Recorded& rec = _recorded[i];
-            const int mode = unblended ? static_cast<int>(SDL_BLENDMODE_NONE) : rec.mode;
-            const PixelBox s = rec.clipped ? within.meet(rec.clip) : within;
-            if (s.empty() || rec.box.meet(within).empty()) continue;
-            SDL_Texture* tex = rec.tex ? textureFor(rec.tex.get()) : nullptr;
-            if (rec.tex && !tex) continue;
-            if (tex != _batchTexture || mode != _batchBlend || !sameBox(s, scissor)) {
-                flush();
-                clipTo(s);
-                _batchTexture = tex;
-                _batchHandle = rec.tex ? static_cast<Handle*>(rec.tex->getBackendHandle()) : nullptr;
-                _batchBlend = mode;
-                _batchExact = true;
-            }
-            if (tex) _batchExact = _batchExact && rec.exact;
-            // A particle system is one draw with quads all over the frame:
-            // only those that meet this box are sent, with their own vertices.
-            if (rec.entryCount <= 1) {
-                work += pixelCost(rec, mode) * rec.box.meet(s).area();
-                sendIndices(rec, 0, rec.indexCount);
-                continue;
-            }
-            const int step = rec.indexCount / rec.entryCount;
-            for (int q = 0; q < rec.entryCount; ++q) {
-                const PixelBox quad = _recBoxes[static_cast<std::size_t>(rec.firstEntry + q)].meet(s);
-                if (quad.empty()) continue;
-                work += pixelCost(rec, mode) * quad.area();
-                sendIndices(rec, q * step, (q + 1) * step);
-            }
-        }
-    };
-    std::vector<PixelBox> areas = whole ? std::vector<PixelBox>{all} : boxes;
-    std::vector<PixelBox> pieces;
-    for (const PixelBox& area : areas) {
-        SDL_SetRenderDrawColor(_sdl, timesAlpha(c.r, c.a), timesAlpha(c.g, c.a), timesAlpha(c.b, c.a), c.a);
-        // Under a draw that paints over all of the box nothing shows; under
-        // one that paints over much of it (an animal's body), only around it.
-        // A whole frame, which the boxes are compared with, only skips the
-        // clear under a background.
-        std::size_t from = first, split = last, bottom = last;
-        bool hidden = false;
-        PixelBox core;
-        for (std::size_t i = first; i < last; ++i) {
-            const Recorded& rec = _recorded[i];
-            if (rec.box.meet(area).empty()) continue;
-            bottom = std::min(bottom, i);
-            const PixelBox over = rec.cover.meet(area);
-            if (sameBox(over, area) && !area.empty()) {
-                from = i, hidden = true, core = {}, split = last;
-            } else if (!whole && over.area() > core.area()) {
-                core = over, split = i;
-            }
-            if (whole) break;
-        }
-        pieces.clear();
-        // Each piece round the core costs a batch of its own: only for a core
-        // big enough, and much of the box.
-        const bool cut = split < last && core.area() >= kLeastCut && 4 * core.area() >= area.area();
-        if (cut || (hidden && from > bottom)) ++_stats.cut;
-        if (cut) {
-            for (const PixelBox& p : {PixelBox{area.x0, area.y0, area.x1, core.y0}, PixelBox{area.x0, core.y1, area.x1, area.y1},
-                                      PixelBox{area.x0, core.y0, core.x0, core.y1}, PixelBox{core.x1, core.y0, area.x1, core.y1}})
-                if (!p.empty()) pieces.push_back(p);
-        } else {
-            split = last;
-            pieces.push_back(area);
-        }
-        if (!hidden)
-            for (const PixelBox& p : pieces) ground(p);
-        if (cut) {
-            for (const PixelBox& p : pieces) send(p, from, split + 1);
-            send(core, split, split + 1, true);
-            send(area, split + 1, last);
-        } else if (hidden && !whole) {
-            send(area, from, from + 1, true);
-            send(area, from + 1, last);
-        } else {
-            send(area, from, last);
-        }
-        flush();
-    }
-    _stats.work += static_cast<float>(static_cast<double>(work) / (10.0 * _frameW * _frameH));
 }
 
 // Draws two frames of nearly black, told apart by their blue, and reads which

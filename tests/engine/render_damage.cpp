@@ -123,6 +123,7 @@ struct Case {
     bool kept = false;  // some frame takes the still bottom from a kept copy
     float mostRedrawn = 1;  // no frame after the second redraws a larger share
     bool cut = false;  // some frame leaves out what lies under an opaque picture
+    bool late = false;  // some frame draws particles once, after the boxes
 };
 
 // A body breathing over its shadow, seen from the frame's edge or mirrored.
@@ -152,7 +153,7 @@ void stillBottom(Stage& s, int k) {
 
 class Damage : public RenderFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    bool cut = false;
+    bool cut = false, late = false;
     std::vector<RefPtr<Image>> play(bool tracked, std::vector<float>* redrawn, bool* kept = nullptr) {
         renderer->setDamageTracking(tracked);
         SDL_SetWindowSize(window, kW, kH);
@@ -164,6 +165,7 @@ protected:
             if (redrawn) redrawn->push_back(renderer->getFrameStats().redrawn);
             if (kept) *kept = *kept || renderer->getFrameStats().kept > 0;
             if (tracked) cut = cut || renderer->getFrameStats().cut > 0;
+            if (tracked) late = late || renderer->getFrameStats().late > 0;
         }
         SDL_SetWindowSize(window, kW, kH);
         return frames;
@@ -187,6 +189,9 @@ TEST_P(Damage, FramesMatchTheFullRedraw) {
     }
     if (GetParam().cut) {
         EXPECT_TRUE(cut);
+    }
+    if (GetParam().late) {
+        EXPECT_TRUE(late);
     }
     bool partial = false;
     for (int k = 1; k < n; ++k) partial = partial || redrawn[k] < 1;
@@ -399,6 +404,22 @@ const Case kCases[] = {
          s.parts[2]->setPosition(50.0f + 0.7f * static_cast<float>(k % 30), 40.0f);
      },
      true, kLongFrames, true, 1, true},
+    // Particles under a picture that moves through them, and crossing one
+    // another: only those with nothing over them are drawn after the boxes.
+    {"particles_under_a_moving_picture",
+     [](Stage& s, int k, SDL_Window*) {
+         if (k == 1) {
+             s.root->addChild(fountain(), 9, "fountain");
+             ParticleSystem* wide = fountain();
+             wide->setPosition(40, 60);
+             s.root->addChild(wide, 9, "wide");
+         }
+         static_cast<ParticleSystem*>(s.root->getChildByName("fountain"))->update(1.0f / 30);
+         static_cast<ParticleSystem*>(s.root->getChildByName("wide"))->update(1.0f / 30);
+         s.parts[2]->setLocalZOrder(10);
+         s.parts[2]->setPosition(60.0f + 4.0f * static_cast<float>(k % 9), 30.0f + 2.0f * static_cast<float>(k % 7));
+     },
+     true, 24, false, 1, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, Damage, ::testing::ValuesIn(kCases),
