@@ -4,6 +4,7 @@
 #include "engine/render/FadeOutTRTiles.h"
 #include "engine/render/Image.h"
 #include "engine/render/NodeGrid.h"
+#include "engine/render/PictureWarmer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"

@@ -41,6 +41,10 @@ public:
     // memory); each uploads again at its next draw. For a scene covered whole
     // by another, whose pictures would otherwise sit unseen in the driver.
     virtual void releaseUndrawn() {}
+    // Sends the picture to the driver now, read from its file if need be,
+    // unless the driver holds it as it stands; true when it did. For
+    // pictures about to show, so their first frame need not read them.
+    virtual bool uploadNow(Texture2D* /*tex*/) { return false; }
     // The pixels of a render texture (null: the frame) as an autoreleased
     // picture, rows from the top, straight alpha; null when unreadable.
     virtual Image* readPixels(RenderTexture* /*target*/) { return nullptr; }

@@ -155,6 +155,16 @@ void SdlRenderer::releaseUndrawn() {
     for (Texture2D* tex : going) tex->releaseBackend();
 }
 
+bool SdlRenderer::uploadNow(Texture2D* tex) {
+    // A target's pixels are the driver's own; nothing to send.
+    if (!tex || tex->isRenderTarget()) return false;
+    auto* h = static_cast<Handle*>(tex->getBackendHandle());
+    if (h && h->owner == this && h->w == tex->getPixelsWide() && h->h == tex->getPixelsHigh() &&
+        tex->getUploadedVersion() == tex->getVersion())
+        return false;
+    return textureFor(tex) != nullptr;
+}
+
 // SDL's OpenGL renderers draw into targets of one size through one shared
 // framebuffer, and leave the last target attached to it: deleted, its pixels
 // would live on there (a whole frame's worth for the loading cover) until
@@ -261,6 +271,7 @@ void SdlRenderer::uploadPart(Handle* h, Texture2D* tex, int x0, int y0, int x1, 
     }
     SDL_Rect r{x0, y0, w, rows};
     SDL_UpdateTexture(h->sdl, &r, sent, w * 4);
+    _uploadedPixels += static_cast<unsigned long long>(w) * rows;
     h->core = {};
     if (tex->isRenderTarget()) return;
     h->opaque = h->opaque && box.opaque;

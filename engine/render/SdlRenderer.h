@@ -51,6 +51,7 @@ public:
     void popTarget() override;
     void flush() override;
     void releaseUndrawn() override;
+    bool uploadNow(Texture2D* tex) override;
     Image* readPixels(RenderTexture* target) override;
 
     void beginFrame(const Color4B& clearColour);
@@ -110,6 +111,8 @@ public:
     };
     // Since the last beginFrame().
     const Stats& getFrameStats() const { return _stats; }
+    // Picture pixels sent to the driver since the renderer was made.
+    unsigned long long getUploadedPixels() const { return _uploadedPixels; }
 
 private:
     struct Level {
@@ -197,6 +200,7 @@ private:
     int _checkedW = -1, _checkedH = -1;  // window pixel size last checked
     bool _windowFits = false;  // and whether a whole frame fits on it
     Stats _stats;
+    unsigned long long _uploadedPixels = 0;
 
     bool _damageOn = true;
     bool _recording = false;

@@ -14,20 +14,25 @@ MiniGameLayer* MiniGameLayer::getInstance() { return layerSingleton<MiniGameLaye
 namespace {
 constexpr int kReleaseTag = 0x6d67;
 void showOthers(bool on) {
-    MainLayer::getInstance()->setVisible(on);
-    ButtonLayer::getInstance()->setVisible(on);
-    UiLayer::getInstance()->setVisible(on);
-    EffectLayer::getInstance()->setVisible(on);
+    for (const RefPtr<Node>& layer : MiniGameLayer::zooLayers()) layer->setVisible(on);
 }
 }  // namespace
+
+std::vector<RefPtr<Node>> MiniGameLayer::zooLayers() {
+    return {MainLayer::getInstance(), ButtonLayer::getInstance(), UiLayer::getInstance(), EffectLayer::getInstance()};
+}
 
 void MiniGameLayer::addMiniGame(Node* game) {
     SDKManager::getInstance()->hideBanner();
     showOthers(false);
     if (game) addChild(game);
+    letZooPicturesGo();
+}
+
+void MiniGameLayer::letZooPicturesGo() {
     // The zoo under the game is hidden whole: once the game's own frames are
-    // on the screen, its pictures need not sit in the driver. They upload
-    // again from their files when the zoo shows again.
+    // on the screen, its pictures need not sit in the driver.
+    _zooPictures.stop();
     stopActionByTag(kReleaseTag);
     Action* release = Sequence::create(DelayTime::create(0.1f), CallFunc::create([] {
         if (Renderer* r = Director::getInstance()->getRenderer()) r->releaseUndrawn();
@@ -36,9 +41,16 @@ void MiniGameLayer::addMiniGame(Node* game) {
     runAction(release);
 }
 
+void MiniGameLayer::bringZooPicturesBack(float delay) {
+    stopActionByTag(kReleaseTag);
+    _zooPictures.start(zooLayers(), delay);
+}
+
 void MiniGameLayer::removeMiniGame(Node* game) {
     SDKManager::getInstance()->showBanner();
     stopActionByTag(kReleaseTag);
+    // Whatever has not come back yet is read at the zoo's first draw.
+    _zooPictures.stop();
     showOthers(true);
     if (game) game->removeFromParent();
 }

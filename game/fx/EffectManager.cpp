@@ -84,8 +84,8 @@ void EffectManager::addZhuanChang() {
     Sprite* cover = fullScreenCover("hei.png");
     if (!cover) return;
     cover->setOpacity(0);
-    cover->runAction(Sequence::create(FadeTo::create(0.5f, 255), DelayTime::create(1.0f), FadeTo::create(0.5f, 0),
-                                      RemoveSelf::create()));
+    cover->runAction(Sequence::create(FadeTo::create(kCoverInSeconds, 255), DelayTime::create(kCoverHeldSeconds),
+                                      FadeTo::create(kCoverInSeconds, 0), RemoveSelf::create()));
 }
 
 void EffectManager::addPrintScreen() {

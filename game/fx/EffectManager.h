@@ -16,6 +16,8 @@ public:
     void addZhaYan(Node* node);
     void addToBigUI(Node* node);
     void removeToBigUI(Node* node);
+    // A black cover over everything: in, held, out.
     void addZhuanChang();
+    static constexpr float kCoverInSeconds = 0.5f, kCoverHeldSeconds = 1.0f;
     void addPrintScreen();
 };

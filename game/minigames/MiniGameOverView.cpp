@@ -22,6 +22,8 @@ void MiniGameOverView::onRun() {
         setUINode(ui);
         addChild(ui);
     }
+    // "Back" shows the zoo: its pictures come back while the panel stands.
+    MiniGameLayer::getInstance()->bringZooPicturesBack(kGrayFadeSeconds + kWarmAfterFade);
 }
 
 void MiniGameOverView::onChangeScore(int score) {

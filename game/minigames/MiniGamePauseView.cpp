@@ -11,6 +11,9 @@ void MiniGamePauseView::onRun() {
         setUINode(ui);
         addChild(ui);
     }
+    // "Back" shows the zoo: its pictures come back while the panel stands,
+    // once the grey has faded in (its frames are drawn whole).
+    MiniGameLayer::getInstance()->bringZooPicturesBack(kGrayFadeSeconds + kWarmAfterFade);
 }
 
 bool MiniGamePauseView::onTouchBegan(Touch* touch, Event*) {
@@ -35,6 +38,7 @@ void MiniGamePauseView::onTouchEnded(Touch*, Event*) {
     if (clicked->getName() == "back") {
         MiniGameLayer::getInstance()->removeMiniGame(game);  // this panel goes with it
     } else if (clicked->getName() == "goon") {
+        MiniGameLayer::getInstance()->letZooPicturesGo();
         removeFromParent();
     }
 }

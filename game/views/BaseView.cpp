@@ -73,7 +73,7 @@ void BaseView::addGrayLayer() {
     gray->setScale(win.width / gray->getContentSize().width, win.height / gray->getContentSize().height);
     gray->setOpacity(0);
     addChild(gray);
-    gray->runAction(FadeTo::create(0.5f, 255));
+    gray->runAction(FadeTo::create(kGrayFadeSeconds, 255));
 }
 
 void BaseView::addSUINode(Node* panel, ADD_UI_TYPE) {

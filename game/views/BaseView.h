@@ -43,6 +43,10 @@ public:
     Action* after(float seconds, std::function<void()> call);
 
     void addGrayLayer();
+    static constexpr float kGrayFadeSeconds = 0.5f;  // the grey's fade in
+    // Work for the frames after a fade that covers the screen: a few frames
+    // later, so as not to land on its last.
+    static constexpr float kWarmAfterFade = 0.05f;
     void addSUINode(Node* panel, ADD_UI_TYPE type);
     void removeSUINode(Node* panel, ADD_UI_TYPE type, const std::function<void()>& callback);
 

@@ -317,9 +317,23 @@ TEST_F(MonkeyPlay, FromTheMapToTenPeachesWithOneFallAndBackInTheHall) {
     seconds(1.0);
     shot("monkey-11-success");
     tap({512, 384});
+    const std::vector<RefPtr<Node>> hidden = game->getHiddenHall();
+    ASSERT_FALSE(hidden.empty());
     seconds(0.9);
     shot("monkey-12-cover-back");
-    seconds(0.7);
+    // Behind the black, in the last frame before the hall shows again, its
+    // pictures are back in the driver.
+    bool back = false;
+    int f = 0;
+    for (; f < 42 && !hidden.front()->isVisible(); ++f) {
+        back = true;
+        for (const RefPtr<Texture2D>& t : PictureWarmer::picturesOf(hidden))
+            back = back && t->getBackendHandle() && t->getUploadedVersion() == t->getVersion();
+        frames(1);
+    }
+    EXPECT_TRUE(hidden.front()->isVisible());
+    EXPECT_TRUE(back) << "the hall's pictures were not all back before it showed";
+    frames(42 - f);  // 0.7 s in all
     EXPECT_EQ(childOf<CaoShiHouZiView>(hall), nullptr);
     seconds(0.5);
     EXPECT_EQ(hall->getStep(), CAOSHI_STEP_CHOOSE);

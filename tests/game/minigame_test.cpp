@@ -1,5 +1,6 @@
 // What the three coin games share: the coin button in the HUD, the
 // selection, the panels, the coins paid and saved, "again" and "back".
+#include <cstring>
 #include <functional>
 #include "MiniGameFixture.h"
 #include "app/MapView.h"
@@ -193,6 +194,90 @@ TEST_P(EachCoinGame, BackFromThePausePanelReturnsToTheZooAndItsBanner) {
     EXPECT_NE(zoo->getBackendHandle(), nullptr) << "drawn again, from its file";
     EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
 }
+
+// The zoo's pictures leave the driver under a game and come back while a
+// panel that may close it stands, so the zoo's first frame again reads none
+// and looks as it would had it read them then.
+class ZooPictures : public EachCoinGame {
+protected:
+    static std::vector<RefPtr<Texture2D>> zoo() { return PictureWarmer::picturesOf(MiniGameLayer::zooLayers()); }
+    static std::size_t inDriver(const std::vector<RefPtr<Texture2D>>& pictures) {
+        std::size_t n = 0;
+        for (const RefPtr<Texture2D>& t : pictures)
+            if (t->getBackendHandle() && t->getUploadedVersion() == t->getVersion()) ++n;
+        return n;
+    }
+    // The game started over a zoo drawn once, its own frames drawn since,
+    // and the zoo's pictures gone from the driver.
+    Node* startOverTheDrawnZoo() {
+        frameImage();
+        Node* g = start();
+        if (!g) return nullptr;
+        frameImage();
+        seconds(0.5);
+        return g;
+    }
+};
+
+TEST_P(ZooPictures, PlayedToTheEndTheZooIsBackBeforeItShowsAndLooksTheSame) {
+    const std::vector<RefPtr<Texture2D>> pictures = zoo();
+    ASSERT_FALSE(pictures.empty());
+    Node* g = startOverTheDrawnZoo();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(inDriver(pictures), 0u) << "let go under the game";
+    BaseView* over = playToTheEndAtZero(g);
+    ASSERT_NE(over, nullptr);
+    frameImage();  // the panel's first frame, the grey fading in
+    EXPECT_EQ(inDriver(pictures), 0u) << "not while the grey's frames are drawn whole";
+    seconds(1.0);
+    EXPECT_EQ(inDriver(pictures), pictures.size());
+    frameImage();
+    tapPanel(over, "back");
+    ASSERT_EQ(MiniGameLayer::getInstance()->getChildrenCount(), 0u);
+    const auto sent = renderer->getUploadedPixels();
+    RefPtr<Image> shown(frameImage());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(renderer->getUploadedPixels(), sent) << "the zoo's first frame read pictures";
+    shot(std::string("minigame-back-to-zoo-") + GetParam().name);
+    // The same frame with every picture read at its draw, as before.
+    for (const RefPtr<Texture2D>& t : zoo()) t->releaseBackend();
+    renderer->drawNextFrameInFull();
+    RefPtr<Image> readAtDraw(frameImage());
+    ASSERT_TRUE(readAtDraw);
+    EXPECT_GT(renderer->getUploadedPixels(), sent);
+    ASSERT_EQ(shown->getDataLen(), readAtDraw->getDataLen());
+    EXPECT_EQ(std::memcmp(shown->getData(), readAtDraw->getData(), shown->getDataLen()), 0);
+    EXPECT_EQ(AssetLog::getInstance().failureCount(), 0u);
+}
+
+TEST_P(ZooPictures, APauseBringsThemBackAndPlayingOnLetsThemGoAgain) {
+    const std::vector<RefPtr<Texture2D>> pictures = zoo();
+    Node* g = startOverTheDrawnZoo();
+    ASSERT_NE(g, nullptr);
+    tapPause(g);
+    BaseView* pause = panelOn<MiniGamePauseView>(g);
+    ASSERT_NE(pause, nullptr);
+    seconds(1.0);
+    EXPECT_EQ(inDriver(pictures), pictures.size());
+    tapPanel(pause, "goon");
+    ASSERT_EQ(panelOn<MiniGamePauseView>(g), nullptr);
+    frameImage();
+    seconds(0.5);
+    EXPECT_EQ(inDriver(pictures), 0u) << "the game goes on over the hidden zoo";
+    // Closed in the grey's first frames, before they came back: read at the
+    // zoo's first draw, as before.
+    tapPause(g);
+    pause = panelOn<MiniGamePauseView>(g);
+    ASSERT_NE(pause, nullptr);
+    tapPanel(pause, "back");
+    seconds(1.0);
+    EXPECT_EQ(inDriver(pictures), 0u) << "nothing brought back after the close";
+    ASSERT_NE(frameImage(), nullptr);
+    EXPECT_EQ(inDriver(pictures), pictures.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(CoinGames, ZooPictures, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<CoinGame>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CoinGames, EachCoinGame, ::testing::ValuesIn(kGames),
                          [](const ::testing::TestParamInfo<CoinGame>& i) { return std::string(i.param.name); });

@@ -92,6 +92,7 @@ void CaoShiHouZiView::onExit() {
 }
 
 void CaoShiHouZiView::coverHall(bool on) {
+    _hallPictures.stop();
     if (!on) {
         for (const RefPtr<Node>& n : _hiddenHall) n->setVisible(true);
         _hiddenHall.clear();
@@ -186,6 +187,9 @@ void CaoShiHouZiView::addFallen() {
 
 void CaoShiHouZiView::goBack() {
     EffectManager::getInstance()->addZhuanChang();
+    // The hall's pictures come back a few a frame once the cover is black
+    // (its frames fading in are drawn whole), not all in the frame it shows.
+    _hallPictures.start(_hiddenHall, EffectManager::kCoverInSeconds + kWarmAfterFade);
     after(1.0f, [this] {
         RefPtr<Node> keep(this);  // the hall's new step must not free us mid-call
         coverHall(false);

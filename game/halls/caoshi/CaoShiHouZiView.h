@@ -38,6 +38,8 @@ public:
 
     int getPeaches() const { return _peaches; }
     bool isJumping() const { return _jumping; }
+    // The hall's nodes the ladder hides while it is up.
+    const std::vector<RefPtr<Node>>& getHiddenHall() const { return _hiddenHall; }
     Node* node(std::string_view path) { return ui(path); }
 
     enum Kind : int { WHOLE = 1, BROKEN = 2 };
@@ -73,4 +75,5 @@ private:
     int _peaches = 0;
     float _frameScale = 1;
     std::vector<RefPtr<Node>> _hiddenHall;
+    PictureWarmer _hallPictures;  // the hidden hall's, brought back behind the black cover home
 };
