@@ -91,6 +91,13 @@ public:
     // The next frame is drawn in full, yet still compared with the last, so
     // the one after it is drawn only where it changed (tests compare the two).
     void drawNextFrameInFull() { _wholeNext = true; }
+    // What one more batch is taken to cost, in tenths of a copied pixel,
+    // when choosing whether to draw round an opaque picture in pieces: on
+    // software GL about 40 us, some 9,000 pixels copied (measured on
+    // llvmpipe, two cores, at 1024x768 and 1920x1080 alike). Tests on small
+    // frames set 0 to have the pieces drawn.
+    void setBatchCost(long long tenths) { _batchCost = tenths; }
+    long long getBatchCost() const { return _batchCost; }
 
     struct Stats {
         unsigned batches = 0;    // SDL_RenderGeometry calls
@@ -229,6 +236,7 @@ private:
     std::vector<Tally> _underTally;
     int _underRound = 0;             // frames into this round
     bool _keepBottom = true;
+    long long _batchCost = 9000 * 10;
     bool _underRemade = false;       // the copy was made again in the last frame it was used
 };
 

@@ -18,6 +18,7 @@ namespace {
 // them to be left out, at the cost of drawing round them in four pieces.
 constexpr long long kLeastCut = 32 * 32;
 
+
 SDL_Rect sdlRect(const PixelBox& b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
 
 bool sameBox(const PixelBox& a, const PixelBox& b) {
@@ -183,17 +184,30 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             if (whole) break;
         }
         pieces.clear();
-        // Each piece round the core costs a batch of its own: only for a core
-        // big enough, and much of the box.
-        const bool cut = split < last && core.area() >= kLeastCut && 4 * core.area() >= area.area();
-        if (cut || (hidden && from > bottom)) ++_stats.cut;
+        bool cut = split < last && core.area() >= kLeastCut && 4 * core.area() >= area.area();
         if (cut) {
             for (const PixelBox& p : {PixelBox{area.x0, area.y0, area.x1, core.y0}, PixelBox{area.x0, core.y1, area.x1, area.y1},
                                       PixelBox{area.x0, core.y0, core.x0, core.y1}, PixelBox{core.x1, core.y0, area.x1, core.y1}})
                 if (!p.empty()) pieces.push_back(p);
-        } else {
+            // Worth it only when the pixels left out cost more than the
+            // batches the pieces add: each draw under the core, and the
+            // picture itself, is sent once a piece, and the core once more.
+            const Recorded& top = _recorded[split];
+            long long saved = (hidden ? 0 : 10 * core.area()) + (pixelCost(top) - pixelCost(top, SDL_BLENDMODE_NONE)) * core.area();
+            long long lower = 0;
+            for (std::size_t i = from; i < split; ++i) {
+                const Recorded& rec = _recorded[i];
+                if (rec.box.meet(area).empty()) continue;
+                ++lower;
+                saved += pixelCost(rec) * rec.box.meet(core).area();
+            }
+            const long long added = static_cast<long long>(pieces.size() - 1) * (lower + 1) + 1;
+            cut = saved > added * _batchCost;
+        }
+        if (cut || (hidden && from > bottom)) ++_stats.cut;
+        if (!cut) {
             split = last;
-            pieces.push_back(area);
+            pieces.assign(1, area);
         }
         if (!hidden) ground(pieces, area);
         if (cut) {

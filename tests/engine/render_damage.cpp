@@ -156,6 +156,9 @@ protected:
     bool cut = false, late = false;
     std::vector<RefPtr<Image>> play(bool tracked, std::vector<float>* redrawn, bool* kept = nullptr) {
         renderer->setDamageTracking(tracked);
+        // The frame is small: pieces round an opaque picture would never pay.
+        const long long batchCost = renderer->getBatchCost();
+        renderer->setBatchCost(0);
         SDL_SetWindowSize(window, kW, kH);
         Stage s = buildStage();
         std::vector<RefPtr<Image>> frames;
@@ -168,6 +171,7 @@ protected:
             if (tracked) late = late || renderer->getFrameStats().late > 0;
         }
         SDL_SetWindowSize(window, kW, kH);
+        renderer->setBatchCost(batchCost);
         return frames;
     }
 };
