@@ -158,11 +158,8 @@ void SdlRenderer::releaseUndrawn() {
 bool SdlRenderer::uploadNow(Texture2D* tex) {
     // A target's pixels are the driver's own; nothing to send.
     if (!tex || tex->isRenderTarget()) return false;
-    auto* h = static_cast<Handle*>(tex->getBackendHandle());
-    if (h && h->owner == this && h->w == tex->getPixelsWide() && h->h == tex->getPixelsHigh() &&
-        tex->getUploadedVersion() == tex->getVersion())
-        return false;
-    return textureFor(tex) != nullptr;
+    const unsigned long long before = _uploadedPixels;
+    return textureFor(tex) != nullptr && _uploadedPixels != before;
 }
 
 // SDL's OpenGL renderers draw into targets of one size through one shared

@@ -120,6 +120,18 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             else SDL_RenderFillRect(_sdl, &box);
         }
     };
+    // Goes on with the open batch when the draw fits it, else starts one.
+    auto batch = [&](const Recorded& rec, SDL_Texture* tex, int mode, const PixelBox& clip) {
+        if (tex != _batchTexture || mode != _batchBlend || !sameBox(clip, scissor)) {
+            flush();
+            clipTo(clip);
+            _batchTexture = tex;
+            _batchHandle = rec.tex ? static_cast<Handle*>(rec.tex->getBackendHandle()) : nullptr;
+            _batchBlend = mode;
+            _batchExact = true;
+        }
+        if (tex) _batchExact = _batchExact && rec.exact;
+    };
     // Draws [from, to) clipped to `within`, in their own blend mode or, where
     // they paint opaque texels over all of it, with blending off: the same
     // pixels for less.
@@ -131,15 +143,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             if (s.empty() || rec.box.meet(within).empty()) continue;
             SDL_Texture* tex = rec.tex ? textureFor(rec.tex.get()) : nullptr;
             if (rec.tex && !tex) continue;
-            if (tex != _batchTexture || mode != _batchBlend || !sameBox(s, scissor)) {
-                flush();
-                clipTo(s);
-                _batchTexture = tex;
-                _batchHandle = rec.tex ? static_cast<Handle*>(rec.tex->getBackendHandle()) : nullptr;
-                _batchBlend = mode;
-                _batchExact = true;
-            }
-            if (tex) _batchExact = _batchExact && rec.exact;
+            batch(rec, tex, mode, s);
             // A particle system is one draw with quads all over the frame:
             // only those that meet this box are sent, with their own vertices.
             if (rec.entryCount <= 1) {
@@ -235,14 +239,7 @@ void SdlRenderer::replay(const std::vector<PixelBox>& boxes, bool whole, std::si
             for (int q = 0; q < rec.entryCount; ++q) {
                 const auto entry = static_cast<std::size_t>(rec.firstEntry + q);
                 if (!_late[entry]) continue;
-                if (tex != _batchTexture || rec.mode != _batchBlend || !sameBox(all, scissor)) {
-                    flush();
-                    clipTo(all);
-                    _batchTexture = tex;
-                    _batchHandle = rec.tex ? static_cast<Handle*>(rec.tex->getBackendHandle()) : nullptr;
-                    _batchBlend = rec.mode;
-                    _batchExact = rec.exact;
-                }
+                batch(rec, tex, rec.mode, all);
                 work += pixelCost(rec) * _recBoxes[entry].area();
                 sendIndices(rec, q * step, (q + 1) * step);
             }
